@@ -1,0 +1,31 @@
+// Services that only the command-line host needs: loading a plug-in binary,
+// the terminal, and replacing a file in one step.
+#pragma once
+
+namespace platform {
+
+class DynamicLibrary {
+public:
+    DynamicLibrary() = default;
+    ~DynamicLibrary();
+    DynamicLibrary(const DynamicLibrary&) = delete;
+    DynamicLibrary& operator=(const DynamicLibrary&) = delete;
+
+    // Loads the library; on failure errorText() says why.
+    bool open(const char* path);
+    void close();
+    bool isOpen() const { return handle_ != nullptr; }
+    void* symbol(const char* name) const;
+    const char* errorText() const { return error_; }
+
+private:
+    void* handle_ = nullptr;
+    char error_[256] = {};
+};
+
+bool stderrIsTerminal();
+
+// Moves `from` over `to`, replacing it; false when that fails.
+bool replaceFile(const char* from, const char* to);
+
+}  // namespace platform

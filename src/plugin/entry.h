@@ -1,0 +1,22 @@
+// The plug-in's entry point, also callable by a program that links the
+// effect in statically.
+#pragma once
+
+#include <cstdint>
+
+#include "vst/aeffect.h"
+
+extern "C" vst::AEffect* VST_CALL VSTPluginMain(vst::HostCallback host);
+
+namespace sprinz {
+
+class GranularEffect;
+
+GranularEffect* createEffectInstance(vst::HostCallback host);
+
+// Makes the grain random generator start from `seed` instead of the tick
+// count, for reproducible renders. Only a program that links the effect in
+// can reach this.
+void setRandomSeed(std::uint64_t seed);
+
+}  // namespace sprinz
