@@ -6,7 +6,13 @@
 
 #include "vst/aeffect.h"
 
-extern "C" vst::AEffect* VST_CALL VSTPluginMain(vst::HostCallback host);
+#if defined(_WIN32)
+#define SPRINZ_EXPORT
+#else
+#define SPRINZ_EXPORT __attribute__((visibility("default")))
+#endif
+
+extern "C" SPRINZ_EXPORT vst::AEffect* VST_CALL VSTPluginMain(vst::HostCallback host);
 
 namespace sprinz {
 

@@ -1,0 +1,36 @@
+#include "plugin/entry.h"
+
+#include "engine/grain_random.h"
+#include "platform/platform.h"
+#include "plugin/granular_effect.h"
+
+namespace sprinz {
+
+GranularEffect* createEffectInstance(vst::HostCallback host) {
+    platform::setModuleHandle(platform::savedInstanceHandle());
+    grain_random::setSeedSource(&platform::tickCount);
+    // Out of memory while building the instance means no instance; nothing
+    // may escape into the host.
+    try {
+        return new GranularEffect(host);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void setRandomSeed(std::uint64_t seed) { grain_random::seed(seed); }
+
+}  // namespace sprinz
+
+extern "C" vst::AEffect* VST_CALL VSTPluginMain(vst::HostCallback host) {
+    if (host == nullptr) return nullptr;
+    if (host(nullptr, vst::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
+    sprinz::GranularEffect* effect = sprinz::createEffectInstance(host);
+    return effect != nullptr ? effect->getAeffect() : nullptr;
+}
+
+#if defined(SPRINZ_PLUGIN_LIBRARY) && !defined(_WIN32)
+// Older hosts look for `main`. C++ cannot declare a function of that name
+// with this signature, so it is an assembler-level alias of the entry.
+__asm__(".globl main\n.type main, @function\n.set main, VSTPluginMain");
+#endif

@@ -1,0 +1,78 @@
+#include "plugin/parameter.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "plugin/text_util.h"
+
+namespace sprinz {
+
+// Cells hold little-endian doubles at any alignment; every target is
+// little-endian, so a byte copy is the conversion.
+double Parameter::load(const unsigned char* cell) const {
+    double x;
+    std::memcpy(&x, cell, sizeof x);
+    return x;
+}
+
+void Parameter::store(unsigned char* cell, double x) const { std::memcpy(cell, &x, sizeof x); }
+
+void Parameter::format(char* text, std::size_t size, const unsigned char* cell) const {
+    if (text == nullptr || size == 0) return;
+    const double v = loadReal(cell);
+    if (std::isinf(v)) {
+        copyText(text, v < 0 ? "-Inf" : "Inf", size);
+        return;
+    }
+    char pattern[16];
+    std::snprintf(pattern, sizeof pattern, "%%.%df", precision_);
+    std::snprintf(text, size, pattern, v);
+}
+
+void Parameter::formatWithLabel(char* text, std::size_t size, const unsigned char* cell) const {
+    format(text, size, cell);
+    if (label_[0] == '\0' || text == nullptr || size == 0) return;
+    const std::size_t used = std::strlen(text);
+    if (used + 1 < size) std::snprintf(text + used, size - used, " %s", label_);
+}
+
+void Parameter::parse(unsigned char* cell, const char* text) const {
+    if (text == nullptr) text = "";
+    double real;
+    if (equalsIgnoringCase(text, "-Inf"))
+        real = -INFINITY;
+    else if (equalsIgnoringCase(text, "Inf"))
+        real = INFINITY;
+    else
+        real = std::atof(text);
+    storeReal(cell, real);
+}
+
+void Parameter::setName(const char* name) { copyText(name_, name, sizeof name_); }
+void Parameter::setLongName(const char* name) { copyText(longName_, name, sizeof longName_); }
+void Parameter::setLabel(const char* label) { copyText(label_, label, sizeof label_); }
+
+double RangeParameter::toReal(double x) const {
+    if (steps_ > 0) x = std::floor(x * steps_ + 0.5) / steps_;
+    return minimum_ + x * (maximum_ - minimum_);
+}
+
+double RangeParameter::toNormalised(double real) const {
+    const double x = (real - minimum_) / (maximum_ - minimum_);
+    if (x < 0.0) return 0.0;
+    if (x > 1.0) return 1.0;
+    return x;
+}
+
+void SwitchParameter::format(char* text, std::size_t size, const unsigned char* cell) const {
+    copyText(text, load(cell) == 0.0 ? "Off" : "On", size);
+}
+
+void SwitchParameter::parse(unsigned char* cell, const char* text) const {
+    if (text == nullptr) text = "";
+    store(cell, equalsIgnoringCase(text, "on") ? 1.0 : 0.0);
+}
+
+}  // namespace sprinz
