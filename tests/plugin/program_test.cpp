@@ -66,7 +66,7 @@ TEST(ProgramTest, SelectingAndNaming) {
     Plugin p;
     p.dispatch(vst::effSetProgram, 0, 3);
     EXPECT_EQ(p.dispatch(vst::effGetProgram), 3);
-    for (vst::IntPtr bad : {vst::IntPtr{10}, vst::IntPtr{-1}, vst::IntPtr{1} << 40}) {
+    for (vst::IntPtr bad : {vst::IntPtr{10}, vst::IntPtr{-1}, static_cast<vst::IntPtr>(INTPTR_MAX)}) {
         p.dispatch(vst::effSetProgram, 0, bad);
         EXPECT_EQ(p.dispatch(vst::effGetProgram), 3);
     }
