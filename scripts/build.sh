@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Builds the plug-in and the sprinz host for Linux x86_64, Windows x86 and
+# Windows x64 and leaves them in dist/:
+#   dist/linux-x86_64/{Sprinz.so,sprinz}
+#   dist/windows-x86/{Sprinz.dll,sprinz.exe}
+#   dist/windows-x64/{Sprinz.dll,sprinz.exe}
+# Then checks that the Windows binaries import only system DLLs and that each
+# plug-in exports exactly VSTPluginMain and main, one function.
+set -euo pipefail
+export LC_ALL=C
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+jobs=$(nproc)
+status=0
+fail() { echo "build.sh: $*" >&2; status=1; }
+
+# preset:dist directory:plug-in file:host file
+targets=(
+  "linux:linux-x86_64:Sprinz.so:sprinz"
+  "windows-x86:windows-x86:Sprinz.dll:sprinz.exe"
+  "windows-x64:windows-x64:Sprinz.dll:sprinz.exe"
+)
+
+rm -rf dist
+for entry in "${targets[@]}"; do
+  IFS=: read -r preset dir plugin host <<<"$entry"
+  echo "== $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs" --target Sprinz sprinz
+  mkdir -p "dist/$dir"
+  cp "build/$preset/bin/$plugin" "build/$preset/bin/$host" "dist/$dir/"
+done
+
+# DLLs every Windows installation has; anything else would have to ship
+# beside the plug-in.
+system_dlls='^(kernel32|user32|gdi32|msvcrt|advapi32|shell32|ole32|oleaut32|comctl32|comdlg32|msimg32|winmm|imm32|version|shlwapi|ws2_32|bcrypt|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll$'
+
+check_imports() {  # objdump file
+  local objdump=$1 file=$2 dll bad=0
+  while read -r dll; do
+    if ! grep -qiE "$system_dlls" <<<"$dll"; then
+      fail "$file imports $dll, which is not a system DLL"
+      bad=1
+    fi
+  done < <("$objdump" -p "$file" | awk '/DLL Name:/ {print $3}')
+  return $bad
+}
+
+check_pe_exports() {  # objdump file
+  local objdump=$1 file=$2 names rvas
+  names=$("$objdump" -p "$file" |
+    awk '/^\[Ordinal\/Name Pointer\] Table/ {t=1; next} t && NF==0 {t=0} t {print $NF}' | sort -u | xargs)
+  rvas=$("$objdump" -p "$file" |
+    awk '/^Export Address Table -- / {t=1; next} t && NF==0 {t=0} t && /Export RVA/ {print $(NF-2)}' | sort -u | xargs)
+  [[ "$names" == "VSTPluginMain main" || "$names" == "main VSTPluginMain" ]] ||
+    fail "$file exports [$names], expected VSTPluginMain and main"
+  [[ -n "$rvas" && "$rvas" != *" "* ]] ||
+    fail "$file: VSTPluginMain and main are not one function (RVAs $rvas)"
+}
+
+check_elf_exports() {  # file
+  local file=$1 names addrs
+  names=$(nm -D --defined-only "$file" | awk '{print $3}' | sort -u | xargs)
+  addrs=$(nm -D --defined-only "$file" | awk '{print $1}' | sort -u | xargs)
+  [[ "$names" == "VSTPluginMain main" ]] ||
+    fail "$file defines dynamic symbols [$names], expected VSTPluginMain and main"
+  [[ -n "$addrs" && "$addrs" != *" "* ]] ||
+    fail "$file: VSTPluginMain and main are not one function (addresses $addrs)"
+}
+
+echo "== checks"
+check_elf_exports dist/linux-x86_64/Sprinz.so
+for pair in windows-x86:i686 windows-x64:x86_64; do
+  IFS=: read -r dir arch <<<"$pair"
+  objdump=$arch-w64-mingw32-objdump
+  check_imports "$objdump" "dist/$dir/Sprinz.dll" || true
+  check_imports "$objdump" "dist/$dir/sprinz.exe" || true
+  check_pe_exports "$objdump" "dist/$dir/Sprinz.dll"
+done
+
+if [[ $status -ne 0 ]]; then
+  echo "build.sh: checks failed" >&2
+  exit 1
+fi
+echo "dist/:"
+find dist -type f | sort | sed 's/^/  /'

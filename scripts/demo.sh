@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the six binaries into dist/ and renders
+# the example clip through both factory programs:
+#   out/clip-devilish.wav, out/clip-helium.wav
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+bash scripts/deps.sh build
+bash scripts/build.sh
+
+mkdir -p out
+for program in Devilish Helium; do
+  out=out/clip-$(tr '[:upper:]' '[:lower:]' <<<"$program").wav
+  dist/linux-x86_64/sprinz render resources/examples/clip.wav "$out" --program "$program"
+  echo "wrote $out ($program)"
+done

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Sprinz needs that are missing.
+#   scripts/deps.sh build   compilers, CMake, libraries (enough for build.sh)
+#   scripts/deps.sh test    also Wine (32- and 64-bit), Xvfb and Google Benchmark
+# Does nothing, and needs no root, when everything is there already.
+set -euo pipefail
+
+what=${1:-build}
+packages=(
+  cmake ninja-build g++ pkg-config binutils
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
+  binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
+  libsndfile1-dev libgtest-dev googletest
+)
+case "$what" in
+  build) ;;
+  test) packages+=(wine wine64 wine32:i386 xvfb xauth libbenchmark-dev) ;;
+  *) echo "usage: $0 build|test" >&2; exit 2 ;;
+esac
+
+installed() {
+  [[ "$(dpkg-query -W -f='${db:Status-Abbrev}' "$1" 2>/dev/null)" == ii* ]]
+}
+
+missing=()
+for p in "${packages[@]}"; do
+  installed "$p" || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+  if command -v sudo >/dev/null; then
+    sudo=(sudo)
+  else
+    echo "error: missing packages (${missing[*]}); run this as root" >&2
+    exit 1
+  fi
+fi
+
+# wine32 comes from the i386 half of the archive.
+if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo[@]}" dpkg --add-architecture i386
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q "${missing[@]}" </dev/null

@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test:
+#   - scripts/build.sh (the six binaries in dist/ and their import/export checks)
+#   - the unit tests natively (Release), with AddressSanitizer and
+#     UndefinedBehaviorSanitizer, and the `tsan`-labelled ones with
+#     ThreadSanitizer
+#   - the same unit tests cross-built for Windows x86 and x64, under Wine
+#   - the cross-platform checks in tests/wine/ (Windows hosts under Wine
+#     against the Linux build)
+# Ends with "N passed, N failed" over all of them; exits non-zero on any
+# failure. Build logs go to build/logs/.
+set -uo pipefail
+export LC_ALL=C
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+root=$PWD
+jobs=$(nproc)
+logs=$root/build/logs
+
+passed=0
+failed=0
+failures=()
+timings=()
+script_start=$SECONDS
+
+note_failure() { failed=$((failed + 1)); failures+=("$1"); }
+
+# stage NAME COMMAND...: runs the command, times it, keeps its status.
+stage() {
+  local name=$1 start=$SECONDS rc
+  shift
+  echo
+  echo "=== $name"
+  "$@"
+  rc=$?
+  timings+=("$(printf '%-24s %4ds%s' "$name" $((SECONDS - start)) "$([[ $rc -ne 0 ]] && echo '  (failed)')")")
+  return $rc
+}
+
+# build PRESET: configure and build everything of a preset, output to a log.
+build() {
+  local preset=$1 log=$logs/build-$1.log
+  if cmake --preset "$preset" >"$log" 2>&1 && cmake --build --preset "$preset" -j "$jobs" >>"$log" 2>&1; then
+    echo "built $preset"
+  else
+    echo "build of $preset failed; end of $log:"
+    tail -n 60 "$log"
+    note_failure "build $preset"
+    return 1
+  fi
+}
+
+# run_ctest PRESET [ARGS...]: runs ctest and adds its counts to the totals.
+run_ctest() {
+  local preset=$1 log=$logs/ctest-$1.log line total bad
+  shift
+  ctest --preset "$preset" -j "$jobs" "$@" 2>&1 | tee "$log"
+  line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  if [[ -z $line ]]; then
+    echo "ctest $preset: no test result (no tests found?)"
+    note_failure "ctest $preset"
+    return 1
+  fi
+  bad=$(sed -E 's/.* ([0-9]+) tests? failed.*/\1/' <<<"$line")
+  total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
+  passed=$((passed + total - bad))
+  failed=$((failed + bad))
+  if [[ $bad -ne 0 ]]; then
+    failures+=("ctest $preset: $bad of $total")
+    return 1
+  fi
+}
+
+# run_checks NAME COMMAND...: counts the "ok -" / "not ok -" lines of a check script.
+run_checks() {
+  local name=$1 log=$logs/$1.log ok bad rc
+  shift
+  "$@" 2>&1 | tee "$log"
+  rc=${PIPESTATUS[0]}
+  ok=$(grep -c '^ok - ' "$log")
+  bad=$(grep -c '^not ok - ' "$log")
+  passed=$((passed + ok))
+  failed=$((failed + bad))
+  [[ $bad -ne 0 ]] && failures+=("$name: $bad failed")
+  if [[ $rc -ne 0 && $bad -eq 0 ]]; then
+    note_failure "$name (exited with an error)"
+  fi
+  [[ $rc -eq 0 ]]
+}
+
+# --- machine set-up -------------------------------------------------------
+stage "packages" bash scripts/deps.sh test || {
+  echo "cannot install the packages the tests need"
+  echo "0 passed, 1 failed"
+  exit 1
+}
+mkdir -p "$logs"
+
+# One X display and one Wine prefix for the whole run, both under build/ and
+# both gone at the end. Windows need a display; a fresh prefix takes a while
+# to make, so it is made in the background while the Linux builds run.
+export WINEPREFIX=$root/build/wineprefix WINEDEBUG=-all
+xvfb_pid=
+cleanup() {
+  wineserver -k >/dev/null 2>&1
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+}
+trap cleanup EXIT
+
+start_display() {
+  local fd_file=$root/build/xvfb.display
+  rm -f "$fd_file"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" >"$logs/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [[ -s $fd_file ]] && break
+    sleep 0.1
+  done
+  if [[ ! -s $fd_file ]]; then
+    echo "Xvfb did not start:"
+    cat "$logs/xvfb.log"
+    return 1
+  fi
+  export DISPLAY=:$(head -n 1 "$fd_file")
+  echo "X display $DISPLAY"
+}
+stage "display" start_display || note_failure "Xvfb"
+
+wineserver -k >/dev/null 2>&1
+rm -rf "$WINEPREFIX"
+mkdir -p "$WINEPREFIX"
+# A persistent server spares every test program the server's start-up.
+wineserver -p >"$logs/wineserver.log" 2>&1
+# No Mono or Gecko installer prompts: nothing here needs them.
+WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >"$logs/wineboot.log" 2>&1 &
+wineboot_pid=$!
+
+wait_for_wine() {
+  local start=$SECONDS
+  wait "$wineboot_pid"
+  local rc=$?
+  echo "Wine prefix ready (waited $((SECONDS - start))s)"
+  return $rc
+}
+
+# --- builds and tests -----------------------------------------------------
+if stage "build.sh" bash scripts/build.sh; then
+  passed=$((passed + 1))
+else
+  note_failure "build.sh"
+fi
+
+stage "linux" build linux && stage "linux ctest" run_ctest linux
+
+wine_ready=1
+stage "wine prefix" wait_for_wine || { wine_ready=0; note_failure "wineboot"; tail -n 20 "$logs/wineboot.log"; }
+
+for preset in windows-x86 windows-x64; do
+  if stage "$preset" build "$preset" && [[ $wine_ready -eq 1 ]]; then
+    stage "$preset ctest" run_ctest "$preset"
+  fi
+done
+
+wine_checks() {
+  local dist=$root/dist work=$root/build/wine-checks wav_diff=$root/build/linux/bin/wav_diff arch
+  rm -rf "$work"
+  for arch in windows-x86 windows-x64; do
+    bash tests/wine/check_info.sh "$dist/linux-x86_64/sprinz" "$dist/linux-x86_64/Sprinz.so" \
+      "$dist/$arch/sprinz.exe" "$dist/$arch/Sprinz.dll" "$work/info-$arch"
+  done
+  bash tests/wine/check_render.sh "$dist/linux-x86_64/sprinz" "$wav_diff" \
+    resources/examples/clip.wav "$work/render" "$dist/windows-x86/sprinz.exe" "$dist/windows-x64/sprinz.exe"
+}
+if [[ $wine_ready -eq 1 && -x dist/windows-x64/sprinz.exe && -x build/linux/bin/wav_diff ]]; then
+  stage "wine checks" run_checks wine-checks wine_checks
+else
+  note_failure "wine checks (no binaries or no Wine prefix)"
+fi
+
+stage "linux-asan" build linux-asan && stage "linux-asan ctest" run_ctest linux-asan
+stage "linux-tsan" build linux-tsan && stage "linux-tsan ctest" run_ctest linux-tsan
+
+# The benchmarks are run by hand (their figures depend on the machine); here
+# they only have to build.
+if [[ -f bench/CMakeLists.txt ]]; then
+  stage "bench (build only)" build bench
+fi
+
+# --- summary --------------------------------------------------------------
+echo
+echo "=== timings"
+printf '%s\n' "${timings[@]}"
+printf '%-24s %4ds\n' "total" $((SECONDS - script_start))
+if [[ ${#failures[@]} -ne 0 ]]; then
+  echo
+  echo "=== failures"
+  printf '  %s\n' "${failures[@]}"
+fi
+echo
+echo "$passed passed, $failed failed"
+[[ $failed -eq 0 ]]
