@@ -1,0 +1,240 @@
+// Audio files through libsndfile: any type it reads; the output type comes
+// from the output name's extension.
+
+#include <sndfile.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "audio_file.h"
+
+namespace sprinz::tool {
+
+namespace {
+
+SampleFormat fromSubtype(int format) {
+    switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_16: return SampleFormat::Pcm16;
+    case SF_FORMAT_PCM_24: return SampleFormat::Pcm24;
+    case SF_FORMAT_FLOAT: return SampleFormat::Float;
+    case SF_FORMAT_DOUBLE: return SampleFormat::Double;
+    default: return SampleFormat::Other;
+    }
+}
+
+int toSubtype(SampleFormat format) {
+    switch (format) {
+    case SampleFormat::Pcm16: return SF_FORMAT_PCM_16;
+    case SampleFormat::Pcm24: return SF_FORMAT_PCM_24;
+    case SampleFormat::Float: return SF_FORMAT_FLOAT;
+    case SampleFormat::Double: return SF_FORMAT_DOUBLE;
+    case SampleFormat::Other: break;
+    }
+    return 0;
+}
+
+std::string lowerExtension(const std::string& name) {
+    const std::size_t dot = name.find_last_of('.');
+    const std::size_t slash = name.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    std::string ext = name.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return ext;
+}
+
+struct TypeChoice {
+    int major = 0;
+    int preferredSubtype = 0;  // 0: none
+};
+
+// Extensions that several types share or that the library's list lacks come
+// first; then the library's own list.
+TypeChoice typeForName(const std::string& name) {
+    struct Alias {
+        const char* ext;
+        int major;
+        int subtype;
+    };
+    static const Alias aliases[] = {
+        {"wav", SF_FORMAT_WAV, 0},   {"wave", SF_FORMAT_WAV, 0},
+        {"aif", SF_FORMAT_AIFF, 0},  {"aiff", SF_FORMAT_AIFF, 0},
+        {"aifc", SF_FORMAT_AIFF, 0}, {"ogg", SF_FORMAT_OGG, SF_FORMAT_VORBIS},
+        {"oga", SF_FORMAT_OGG, SF_FORMAT_VORBIS}, {"opus", SF_FORMAT_OGG, SF_FORMAT_OPUS},
+        {"mp3", SF_FORMAT_MPEG, SF_FORMAT_MPEG_LAYER_III},
+    };
+    const std::string ext = lowerExtension(name);
+    if (ext.empty()) return {};
+    for (const Alias& a : aliases)
+        if (ext == a.ext) return {a.major, a.subtype};
+    int count = 0;
+    sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &count, sizeof count);
+    for (int i = 0; i < count; ++i) {
+        SF_FORMAT_INFO info;
+        std::memset(&info, 0, sizeof info);
+        info.format = i;
+        if (sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &info, sizeof info) != 0) continue;
+        if (info.extension != nullptr && ext == info.extension) return {info.format, 0};
+    }
+    return {};
+}
+
+bool fits(int major, int subtype, const AudioInfo& like) {
+    SF_INFO info;
+    std::memset(&info, 0, sizeof info);
+    info.format = major | subtype;
+    info.channels = like.channels;
+    info.samplerate = like.sampleRate;
+    return subtype != 0 && sf_format_check(&info) != 0;
+}
+
+// The input's subtype where the type holds it, else the first that fits of
+// a short list of likely ones, else of every subtype the library knows.
+int chooseSubtype(const TypeChoice& type, const AudioInfo& like) {
+    std::vector<int> order = {like.backendFormat & SF_FORMAT_SUBMASK, type.preferredSubtype,
+                              SF_FORMAT_FLOAT, SF_FORMAT_PCM_24, SF_FORMAT_PCM_16};
+    int count = 0;
+    sf_command(nullptr, SFC_GET_FORMAT_SUBTYPE_COUNT, &count, sizeof count);
+    for (int i = 0; i < count; ++i) {
+        SF_FORMAT_INFO info;
+        std::memset(&info, 0, sizeof info);
+        info.format = i;
+        if (sf_command(nullptr, SFC_GET_FORMAT_SUBTYPE, &info, sizeof info) == 0)
+            order.push_back(info.format & SF_FORMAT_SUBMASK);
+    }
+    for (int subtype : order)
+        if (fits(type.major, subtype, like)) return subtype;
+    return 0;
+}
+
+class SndReader : public AudioReader {
+public:
+    ~SndReader() override {
+        if (file_ != nullptr) sf_close(file_);
+    }
+
+    std::string open(const std::string& path) {
+        SF_INFO info;
+        std::memset(&info, 0, sizeof info);
+        // The library's text for a missing file is clumsy; the system's is not.
+        std::FILE* probe = std::fopen(path.c_str(), "rb");
+        if (probe == nullptr) return std::strerror(errno);
+        std::fclose(probe);
+        file_ = sf_open(path.c_str(), SFM_READ, &info);
+        if (file_ == nullptr) return sf_strerror(nullptr);
+        info_.channels = info.channels;
+        info_.sampleRate = info.samplerate;
+        info_.frames = info.frames;
+        info_.format = fromSubtype(info.format);
+        info_.backendFormat = info.format;
+        return "";
+    }
+
+    const AudioInfo& info() const override { return info_; }
+
+    std::int64_t read(double* interleaved, std::int64_t frames, std::string& error) override {
+        const sf_count_t got = sf_readf_double(file_, interleaved, frames);
+        if (got < frames && sf_error(file_) != SF_ERR_NO_ERROR) {
+            error = sf_strerror(file_);
+            return -1;
+        }
+        return got;
+    }
+
+private:
+    SNDFILE* file_ = nullptr;
+    AudioInfo info_;
+};
+
+class SndWriter : public AudioWriter {
+public:
+    ~SndWriter() override {
+        if (file_ != nullptr) sf_close(file_);
+    }
+
+    std::string open(const std::string& path, int format, const AudioInfo& like) {
+        SF_INFO info;
+        std::memset(&info, 0, sizeof info);
+        info.format = format;
+        info.channels = like.channels;
+        info.samplerate = like.sampleRate;
+        file_ = sf_open(path.c_str(), SFM_WRITE, &info);
+        if (file_ == nullptr) return sf_strerror(nullptr);
+        format_ = fromSubtype(format);
+        // Saturate instead of wrapping around; and no PEAK chunk, whose time
+        // stamp would make two identical renders differ.
+        sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+        sf_command(file_, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
+        return "";
+    }
+
+    SampleFormat format() const override { return format_; }
+
+    bool write(const double* interleaved, std::int64_t frames, std::string& error) override {
+        if (sf_writef_double(file_, interleaved, frames) != frames) {
+            error = sf_strerror(file_);
+            return false;
+        }
+        return true;
+    }
+
+    bool finish(std::string& error) override {
+        const int code = sf_close(file_);
+        file_ = nullptr;
+        if (code != 0) {
+            error = sf_error_number(code);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    SNDFILE* file_ = nullptr;
+    SampleFormat format_ = SampleFormat::Other;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioReader> openAudioReader(const std::string& path, std::string& error) {
+    auto reader = std::make_unique<SndReader>();
+    error = reader->open(path);
+    if (!error.empty()) return nullptr;
+    return reader;
+}
+
+std::unique_ptr<AudioWriter> createAudioWriter(const std::string& path, const std::string& typeName,
+                                               const AudioInfo& like,
+                                               std::optional<SampleFormat> format,
+                                               std::string& error) {
+    const TypeChoice type = typeForName(typeName);
+    if (type.major == 0) {
+        error = "cannot tell the file type from the name; use an extension such as .wav, .aiff or .flac";
+        return nullptr;
+    }
+    int subtype = 0;
+    if (format) {
+        subtype = toSubtype(*format);
+        if (!fits(type.major, subtype, like)) {
+            error = std::string("this file type cannot hold ") + sampleFormatName(*format) + " samples";
+            return nullptr;
+        }
+    } else {
+        subtype = chooseSubtype(type, like);
+        if (subtype == 0) {
+            error = "this file type cannot hold this audio";
+            return nullptr;
+        }
+    }
+    auto writer = std::make_unique<SndWriter>();
+    error = writer->open(path, type.major | subtype, like);
+    if (!error.empty()) return nullptr;
+    return writer;
+}
+
+const char* audioFileHelp() {
+    return "IN may be any file libsndfile reads. OUT's type follows its extension (.wav,\n"
+           ".aiff, .flac, .ogg, .caf, .w64, .rf64, ...).\n";
+}
+
+}  // namespace sprinz::tool

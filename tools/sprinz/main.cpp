@@ -1,0 +1,123 @@
+// sprinz: a command-line VST 2.4 host for the Sprinz effect linked into it,
+// or for any effect binary given with --plugin.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "audio_file.h"
+#include "host.h"
+#include "info.h"
+#include "options.h"
+#include "platform/host_stdio.h"
+#include "plugin/entry.h"
+#include "render.h"
+
+namespace {
+
+using namespace sprinz::tool;
+
+const char kGeneralHelp[] =
+    "usage: sprinz COMMAND [OPTIONS]\n"
+    "       sprinz --help | --version\n"
+    "\n"
+    "sprinz is a command-line VST 2.4 host. It hosts the Sprinz granular effect\n"
+    "built into it, or any VST 2.4 effect binary given with --plugin.\n"
+    "\n"
+    "Commands:\n"
+    "  info     list what the effect announces: its record, names and versions,\n"
+    "           parameters, programs and canDo answers\n"
+    "  render   process a mono or stereo audio file through the effect\n"
+    "  help     show this text, or with a command name that command's options\n"
+    "\n"
+    "Run 'sprinz COMMAND --help' for the options of a command.\n"
+    "\n"
+    "Exit status: 0 on success; 1 when a render breaks off while reading or\n"
+    "writing; 2 for bad options, an unreadable or unsupported input, an unknown\n"
+    "program or parameter, or a plug-in that does not load.\n";
+
+const char kInfoHelp[] =
+    "usage: sprinz info [--plugin PATH]\n"
+    "\n"
+    "Starts the effect (VSTPluginMain, effOpen), prints one fact per line and\n"
+    "closes it. Each line starts with its key: plugin, magic, uniqueID, version,\n"
+    "inputs, outputs, programs, parameters, flags, initialDelay, effectName,\n"
+    "vendorString, productString, vendorVersion, category, vstVersion, tailSize,\n"
+    "currentProgram; then 'parameter INDEX name TEXT label TEXT display TEXT' for\n"
+    "each parameter, 'program INDEX NAME' for each program and 'canDo TEXT ANSWER'\n"
+    "for each capability a host asks about. Texts are in double quotes.\n"
+    "\n"
+    "Options:\n"
+    "  --plugin PATH   load the VST 2.4 plug-in binary at PATH instead of the\n"
+    "                  built-in Sprinz\n"
+    "  -h, --help      show this text\n";
+
+const char kRenderHelp[] =
+    "usage: sprinz render IN OUT [OPTIONS]\n"
+    "\n"
+    "Processes the mono or stereo file IN through the effect and writes OUT with\n"
+    "IN's sample rate and channel count. OUT is written under a temporary name\n"
+    "beside it and renamed when complete, so a failed render leaves no partial\n"
+    "file. The host sets the sample rate, the block size, the program and the\n"
+    "--set values in that order, then the bypass, switches the effect on and\n"
+    "processes block by block. A mono file reaches the effect's first input and\n"
+    "leaves its first output; the second pins are reported as not connected.\n";
+
+const char kRenderOptionsHelp[] =
+    "\n"
+    "Options:\n"
+    "  --program N|NAME  select a program by number (from 0) or by name (case\n"
+    "                    ignored); default 0\n"
+    "  --set NAME=TEXT   type TEXT into the parameter NAME (case ignored), in the\n"
+    "                    parameter's own units, e.g. --set Size=45 or\n"
+    "                    --set \"Hi Qual=on\"; repeatable, applied in order\n"
+    "  --seed N          start the built-in effect's random generator from N\n"
+    "                    (0 to 18446744073709551615) so that a render repeats\n"
+    "                    exactly; not with --plugin\n"
+    "  --block N         frames per processing call, 1 to 65536; default 512\n"
+    "  --format F        OUT's samples: pcm16, pcm24, float or double; default:\n"
+    "                    IN's where OUT's type holds them. Double samples are\n"
+    "                    processed in double precision, all others in single\n"
+    "  --bypass          ask the effect to bypass itself\n"
+    "  --plugin PATH     host the VST 2.4 plug-in binary at PATH instead of the\n"
+    "                    built-in Sprinz\n"
+    "  -h, --help        show this text\n";
+
+int fail(int status, const std::string& error) {
+    std::fprintf(stderr, "sprinz: %s\n", error.c_str());
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::useBinaryStdout();
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    CommandLine line;
+    const std::string error = parseCommandLine(args, line);
+    if (!error.empty()) return fail(kExitBadInput, error);
+
+    if (line.version) {
+        std::printf("sprinz %s\n", SPRINZ_VERSION);
+        return kExitOk;
+    }
+    if (line.help) {
+        if (line.command == Command::Info) std::fputs(kInfoHelp, stdout);
+        else if (line.command == Command::Render)
+            std::printf("%s\n%s%s", kRenderHelp, audioFileHelp(), kRenderOptionsHelp);
+        else std::fputs(kGeneralHelp, stdout);
+        return kExitOk;
+    }
+
+    const BuiltInEffect builtIn{&VSTPluginMain, &sprinz::setRandomSeed};
+    std::string failure;
+    if (line.command == Command::Info) {
+        std::string report;
+        const int status = runInfo(line.info, builtIn, report, failure);
+        if (status != kExitOk) return fail(status, failure);
+        std::fputs(report.c_str(), stdout);
+        return std::fflush(stdout) == 0 ? kExitOk : fail(kExitFailed, "cannot write the report");
+    }
+    const int status = runRender(line.render, builtIn, failure);
+    return status == kExitOk ? kExitOk : fail(status, failure);
+}

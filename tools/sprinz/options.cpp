@@ -1,0 +1,173 @@
+#include "options.h"
+
+#include <cstring>
+
+namespace sprinz::tool {
+
+namespace {
+
+struct Option {
+    const char* name;
+    bool takesValue;
+    bool forInfo;
+};
+
+const Option kOptions[] = {
+    {"--program", true, false}, {"--set", true, false},    {"--seed", true, false},
+    {"--block", true, false},   {"--format", true, false}, {"--bypass", false, false},
+    {"--plugin", true, true},
+};
+
+const Option* findOption(const std::string& name) {
+    for (const Option& o : kOptions)
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
+std::optional<SampleFormat> formatNamed(const std::string& name) {
+    for (SampleFormat f : {SampleFormat::Pcm16, SampleFormat::Pcm24, SampleFormat::Float, SampleFormat::Double})
+        if (name == sampleFormatName(f)) return f;
+    return std::nullopt;
+}
+
+const char* commandName(Command c) { return c == Command::Info ? "info" : "render"; }
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+// Stores one option's value; answers "" or the error.
+std::string applyOption(const std::string& name, const std::string& value, std::vector<std::string>& seen,
+                        CommandLine& line) {
+    RenderOptions& r = line.render;
+    if (name != "--set") {
+        for (const std::string& s : seen)
+            if (s == name) return name + " given twice";
+        seen.push_back(name);
+    }
+    if (name == "--plugin") {
+        if (value.empty()) return "--plugin needs the path of a plug-in";
+        (line.command == Command::Info ? line.info.plugin : r.plugin) = value;
+    } else if (name == "--program") {
+        if (value.empty()) return "--program needs a program number or name";
+        r.program = value;
+    } else if (name == "--set") {
+        const std::size_t eq = value.find('=');
+        if (eq == std::string::npos || eq == 0 || eq + 1 == value.size())
+            return "--set needs NAME=TEXT, not " + quoted(value);
+        r.sets.push_back({value.substr(0, eq), value.substr(eq + 1)});
+    } else if (name == "--seed") {
+        std::uint64_t seed = 0;
+        if (!parseUnsigned(value, UINT64_MAX, seed))
+            return "--seed must be a whole number from 0 to 18446744073709551615, not " + quoted(value);
+        r.seed = seed;
+    } else if (name == "--block") {
+        std::uint64_t block = 0;
+        if (!parseUnsigned(value, kMaxBlock, block) || block == 0)
+            return "--block must be a whole number from 1 to " + std::to_string(kMaxBlock) + ", not " +
+                   quoted(value);
+        r.block = static_cast<int>(block);
+    } else if (name == "--format") {
+        r.format = formatNamed(value);
+        if (!r.format) return "--format must be pcm16, pcm24, float or double, not " + quoted(value);
+    } else if (name == "--bypass") {
+        r.bypass = true;
+    }
+    return "";
+}
+
+std::string parseCommandOptions(const std::vector<std::string>& args, CommandLine& line) {
+    // Help wins over every other mistake on the line.
+    for (std::size_t i = 1; i < args.size() && args[i] != "--"; ++i)
+        if (args[i] == "--help" || args[i] == "-h") {
+            line.help = true;
+            return "";
+        }
+    std::vector<std::string> positional;
+    std::vector<std::string> seen;
+    bool optionsEnded = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const std::size_t eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        const Option* option = findOption(name);
+        if (option == nullptr || (line.command == Command::Info && !option->forInfo))
+            return "unknown option " + quoted(name) + " for " + commandName(line.command) +
+                   "; see 'sprinz " + commandName(line.command) + " --help'";
+        std::string value;
+        if (!option->takesValue) {
+            if (eq != std::string::npos) return name + " takes no value";
+        } else if (eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return name + " needs a value";
+        }
+        const std::string error = applyOption(name, value, seen, line);
+        if (!error.empty()) return error;
+    }
+    if (line.command == Command::Info) {
+        if (!positional.empty()) return "info takes no file names, got " + quoted(positional[0]);
+        return "";
+    }
+    if (positional.size() != 2)
+        return "render needs an input and an output file, got " + std::to_string(positional.size()) +
+               " file name" + (positional.size() == 1 ? "" : "s");
+    line.render.input = positional[0];
+    line.render.output = positional[1];
+    if (line.render.seed && line.render.plugin)
+        return "--seed seeds only the built-in Sprinz; it cannot be used with --plugin";
+    return "";
+}
+
+}  // namespace
+
+bool parseUnsigned(const std::string& text, std::uint64_t max, std::uint64_t& value) {
+    if (text.empty()) return false;
+    std::uint64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (v > (max - digit) / 10) return false;
+        v = v * 10 + digit;
+    }
+    value = v;
+    return true;
+}
+
+std::string parseCommandLine(const std::vector<std::string>& args, CommandLine& line) {
+    line = CommandLine();
+    if (args.empty()) return "no command given; see 'sprinz --help'";
+    const std::string& first = args[0];
+    if (first == "--help" || first == "-h") {
+        line.help = true;
+        return "";
+    }
+    if (first == "--version") {
+        line.version = true;
+        return "";
+    }
+    if (first == "help") {
+        line.help = true;
+        if (args.size() > 2) return "help takes at most one command name";
+        if (args.size() == 2) {
+            if (args[1] == "info") line.command = Command::Info;
+            else if (args[1] == "render") line.command = Command::Render;
+            else return "no help for " + quoted(args[1]) + "; the commands are info and render";
+        }
+        return "";
+    }
+    if (first == "info") line.command = Command::Info;
+    else if (first == "render") line.command = Command::Render;
+    else return "unknown command " + quoted(first) + "; see 'sprinz --help'";
+    return parseCommandOptions(args, line);
+}
+
+}  // namespace sprinz::tool

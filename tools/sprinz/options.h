@@ -1,0 +1,59 @@
+// The command line: commands, options and their checks.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "audio_file.h"
+
+namespace sprinz::tool {
+
+// Exit statuses.
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;  // the render broke off (a read or write failed)
+constexpr int kExitBadInput = 2;  // options, input files, names or the plug-in
+
+constexpr int kDefaultBlock = 512;
+constexpr int kMaxBlock = 65536;
+
+enum class Command { None, Info, Render };
+
+struct ParameterText {
+    std::string name;
+    std::string text;
+};
+
+struct InfoOptions {
+    std::optional<std::string> plugin;
+};
+
+struct RenderOptions {
+    std::string input;
+    std::string output;
+    std::optional<std::string> program;  // an index or a name, resolved against the effect
+    std::vector<ParameterText> sets;     // in the order given
+    std::optional<std::uint64_t> seed;
+    int block = kDefaultBlock;
+    std::optional<SampleFormat> format;
+    bool bypass = false;
+    std::optional<std::string> plugin;
+};
+
+struct CommandLine {
+    Command command = Command::None;
+    bool help = false;     // help for `command`, or the general help when None
+    bool version = false;
+    InfoOptions info;
+    RenderOptions render;
+};
+
+// Fills `line` from the arguments after the program name; answers "" or a
+// one-line error.
+std::string parseCommandLine(const std::vector<std::string>& args, CommandLine& line);
+
+// A whole number of at most `max`, digits only.
+bool parseUnsigned(const std::string& text, std::uint64_t max, std::uint64_t& value);
+
+}  // namespace sprinz::tool

@@ -1,0 +1,203 @@
+#include "render.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "audio_file.h"
+#include "progress.h"
+
+namespace sprinz::tool {
+
+namespace {
+
+// The output under a temporary name beside it, removed unless committed.
+class TemporaryOutput {
+public:
+    explicit TemporaryOutput(const std::string& target) : target_(target) {
+        std::random_device random;
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            char suffix[32];
+            std::snprintf(suffix, sizeof suffix, ".sprinz-%08x.tmp", static_cast<unsigned>(random()));
+            path_ = target + suffix;
+            std::FILE* existing = std::fopen(path_.c_str(), "rb");
+            if (existing == nullptr) break;
+            std::fclose(existing);
+        }
+    }
+    ~TemporaryOutput() {
+        if (!committed_) std::remove(path_.c_str());
+    }
+    TemporaryOutput(const TemporaryOutput&) = delete;
+    TemporaryOutput& operator=(const TemporaryOutput&) = delete;
+
+    const std::string& path() const { return path_; }
+    bool commit() {
+        committed_ = platform::replaceFile(path_.c_str(), target_.c_str());
+        return committed_;
+    }
+
+private:
+    std::string target_;
+    std::string path_;
+    bool committed_ = false;
+};
+
+// Buffers for every pin of the effect. Pins beyond the file's channels get
+// silence in, and their output is dropped.
+template <typename Sample>
+class PinBuffers {
+public:
+    PinBuffers(int pins, int frames)
+        : data_(static_cast<std::size_t>(pins > 0 ? pins : 1), std::vector<Sample>(static_cast<std::size_t>(frames))) {
+        for (auto& d : data_) pointers_.push_back(d.data());
+    }
+    Sample** pointers() { return pointers_.data(); }
+    int count() const { return static_cast<int>(data_.size()); }
+    std::vector<Sample>& pin(int i) { return data_[static_cast<std::size_t>(i)]; }
+
+private:
+    std::vector<std::vector<Sample>> data_;
+    std::vector<Sample*> pointers_;
+};
+
+void callProcess(vst::AEffect& e, float** in, float** out, vst::Int32 frames) {
+    if ((e.flags & vst::effFlagsCanReplacing) != 0 && e.processReplacing != nullptr)
+        e.processReplacing(&e, in, out, frames);
+    else if (e.process != nullptr)
+        e.process(&e, in, out, frames);  // accumulates into the cleared outputs
+}
+
+void callProcess(vst::AEffect& e, double** in, double** out, vst::Int32 frames) {
+    e.processDoubleReplacing(&e, in, out, frames);
+}
+
+template <typename Sample>
+int processFile(EffectHost& host, AudioReader& reader, AudioWriter& writer, const RenderOptions& options,
+                ProgressBar& progress, std::string& error) {
+    const int block = options.block;
+    std::string why;
+    vst::AEffect& e = host.effect();
+    const int channels = reader.info().channels;
+    PinBuffers<Sample> inputs(e.numInputs, block);
+    PinBuffers<Sample> outputs(e.numOutputs, block);
+    std::vector<double> interleaved(static_cast<std::size_t>(block) * static_cast<std::size_t>(channels));
+    for (;;) {
+        const std::int64_t got = reader.read(interleaved.data(), block, why);
+        if (got < 0) {
+            error = "cannot read " + options.input + ": " + why;
+            return kExitFailed;
+        }
+        if (got == 0) break;
+        const auto frames = static_cast<std::size_t>(got);
+        for (int pin = 0; pin < inputs.count(); ++pin) {
+            std::vector<Sample>& in = inputs.pin(pin);
+            for (std::size_t f = 0; f < frames; ++f)
+                in[f] = pin < channels ? static_cast<Sample>(interleaved[f * channels + pin]) : Sample(0);
+        }
+        for (int pin = 0; pin < outputs.count(); ++pin)
+            std::fill(outputs.pin(pin).begin(), outputs.pin(pin).end(), Sample(0));
+        callProcess(e, inputs.pointers(), outputs.pointers(), static_cast<vst::Int32>(got));
+        for (int c = 0; c < channels; ++c) {
+            // An effect with fewer outputs than the file has channels fills the rest from its last.
+            const std::vector<Sample>& out = outputs.pin(c < outputs.count() ? c : outputs.count() - 1);
+            for (std::size_t f = 0; f < frames; ++f) interleaved[f * channels + c] = out[f];
+        }
+        if (!writer.write(interleaved.data(), got, why)) {
+            error = "cannot write " + options.output + ": " + why;
+            return kExitFailed;
+        }
+        progress.advance(got);
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+int runRender(const RenderOptions& options, const BuiltInEffect& builtIn, std::string& error) {
+    std::string why;
+    std::unique_ptr<AudioReader> reader = openAudioReader(options.input, why);
+    if (!reader) {
+        error = "cannot read " + options.input + ": " + why;
+        return kExitBadInput;
+    }
+    const AudioInfo& info = reader->info();
+    if (info.channels < 1 || info.channels > 2) {
+        error = options.input + " has " + std::to_string(info.channels) +
+                " channels; sprinz renders mono and stereo files only";
+        return kExitBadInput;
+    }
+    TemporaryOutput output(options.output);
+    std::unique_ptr<AudioWriter> writer = createAudioWriter(output.path(), options.output, info, options.format, why);
+    if (!writer) {
+        error = "cannot write " + options.output + ": " + why;
+        return kExitBadInput;
+    }
+
+    EffectHost host;
+    host.setConnectedPins(info.channels);
+    if (!host.load(builtIn, options.plugin, options.seed, error)) return kExitBadInput;
+    vst::AEffect& e = host.effect();
+    if (e.numOutputs < 1) {
+        error = "the effect has no outputs";
+        return kExitBadInput;
+    }
+    // Double output is processed in double precision where the effect can.
+    bool useDouble = writer->format() == SampleFormat::Double;
+    if (useDouble && ((e.flags & vst::effFlagsCanDoubleReplacing) == 0 || e.processDoubleReplacing == nullptr)) {
+        if (options.format) {
+            error = "the effect cannot process double precision; choose another --format";
+            return kExitBadInput;
+        }
+        useDouble = false;
+    }
+
+    // Every name is looked up before anything changes.
+    int program = 0;
+    if (options.program) {
+        program = host.findProgram(*options.program, error);
+        if (program < 0) return kExitBadInput;
+    }
+    std::vector<int> parameters;
+    for (const ParameterText& set : options.sets) {
+        const int index = host.findParameter(set.name);
+        if (index < 0) {
+            error = "the effect has no parameter named '" + set.name + "'";
+            return kExitBadInput;
+        }
+        parameters.push_back(index);
+    }
+
+    host.dispatch(vst::effSetSampleRate, 0, 0, nullptr, static_cast<float>(info.sampleRate));
+    host.dispatch(vst::effSetBlockSize, 0, options.block);
+    if (e.numPrograms > 0) host.dispatch(vst::effSetProgram, 0, program);
+    for (std::size_t i = 0; i < options.sets.size(); ++i) {
+        std::string text = options.sets[i].text;  // the request takes a writable text
+        if (host.dispatch(vst::effString2Parameter, parameters[i], 0, text.data()) == 0) {
+            error = "the effect did not take '" + options.sets[i].text + "' for " + options.sets[i].name;
+            return kExitBadInput;
+        }
+    }
+    if (options.bypass) host.dispatch(vst::effSetBypass, 0, 1);
+    host.setMains(true);
+
+    ProgressBar progress(info.frames,
+                         platform::stderrIsTerminal() && info.frames > kProgressMinSeconds * info.sampleRate);
+    const int status = useDouble ? processFile<double>(host, *reader, *writer, options, progress, error)
+                                 : processFile<float>(host, *reader, *writer, options, progress, error);
+    progress.finish();
+    if (status != kExitOk) return status;
+    host.close();
+    if (!writer->finish(why)) {
+        error = "cannot write " + options.output + ": " + why;
+        return kExitFailed;
+    }
+    if (!output.commit()) {
+        error = "cannot move the finished output to " + options.output;
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+}  // namespace sprinz::tool
