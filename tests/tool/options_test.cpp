@@ -1,0 +1,123 @@
+// The command line: what parses, into what, and the error for each mistake.
+#include <gtest/gtest.h>
+
+#include "options.h"
+
+using namespace sprinz::tool;
+
+namespace {
+
+std::string parse(std::vector<std::string> args, CommandLine& line) { return parseCommandLine(args, line); }
+
+TEST(OptionsTest, RenderWithEveryOption) {
+    CommandLine line;
+    ASSERT_EQ(parse({"render", "in.wav", "--program", "Helium", "--set", "Size=45", "--set=Hi Qual=on",
+                     "--seed", "18446744073709551615", "--block=64", "--format", "pcm24", "--bypass",
+                     "out.flac", "--set", "Mix=a=b"},
+                    line),
+              "");
+    EXPECT_EQ(line.command, Command::Render);
+    EXPECT_FALSE(line.help);
+    const RenderOptions& r = line.render;
+    EXPECT_EQ(r.input, "in.wav");
+    EXPECT_EQ(r.output, "out.flac");
+    EXPECT_EQ(r.program, "Helium");
+    ASSERT_EQ(r.sets.size(), 3u);
+    EXPECT_EQ(r.sets[0].name, "Size");
+    EXPECT_EQ(r.sets[0].text, "45");
+    EXPECT_EQ(r.sets[1].name, "Hi Qual");
+    EXPECT_EQ(r.sets[1].text, "on");
+    EXPECT_EQ(r.sets[2].name, "Mix");
+    EXPECT_EQ(r.sets[2].text, "a=b");  // only the first '=' splits
+    EXPECT_EQ(r.seed, UINT64_MAX);
+    EXPECT_EQ(r.block, 64);
+    EXPECT_EQ(r.format, SampleFormat::Pcm24);
+    EXPECT_TRUE(r.bypass);
+    EXPECT_FALSE(r.plugin);
+}
+
+TEST(OptionsTest, Defaults) {
+    CommandLine line;
+    ASSERT_EQ(parse({"render", "a.wav", "b.wav"}, line), "");
+    EXPECT_EQ(line.render.block, 512);
+    EXPECT_FALSE(line.render.program || line.render.seed || line.render.format || line.render.plugin);
+    EXPECT_FALSE(line.render.bypass);
+    EXPECT_TRUE(line.render.sets.empty());
+
+    ASSERT_EQ(parse({"info", "--plugin", "x.so"}, line), "");
+    EXPECT_EQ(line.command, Command::Info);
+    EXPECT_EQ(line.info.plugin, "x.so");
+
+    // After "--" names may start with a dash; a lone "-" is a name anyway.
+    ASSERT_EQ(parse({"render", "-", "--", "--odd.wav"}, line), "");
+    EXPECT_EQ(line.render.input, "-");
+    EXPECT_EQ(line.render.output, "--odd.wav");
+}
+
+TEST(OptionsTest, Help) {
+    const struct {
+        std::vector<std::string> args;
+        Command command;
+    } table[] = {
+        {{"--help"}, Command::None},
+        {{"-h"}, Command::None},
+        {{"help"}, Command::None},
+        {{"help", "render"}, Command::Render},
+        {{"info", "--help"}, Command::Info},
+        // Help wins over the mistakes around it.
+        {{"render", "--block", "0", "-h", "--nonsense"}, Command::Render},
+    };
+    for (const auto& row : table) {
+        CommandLine line;
+        EXPECT_EQ(parse(row.args, line), "") << row.args.back();
+        EXPECT_TRUE(line.help) << row.args.back();
+        EXPECT_EQ(line.command, row.command) << row.args.back();
+    }
+}
+
+TEST(OptionsTest, Errors) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;  // a part of the message
+    } table[] = {
+        {{}, "no command given"},
+        {{"play"}, "unknown command 'play'"},
+        {{"help", "play"}, "no help for 'play'"},
+        {{"render", "in.wav"}, "needs an input and an output file, got 1 file name"},
+        {{"render", "a", "b", "c"}, "got 3 file names"},
+        {{"render", "a", "b", "--frobnicate"}, "unknown option '--frobnicate' for render"},
+        {{"render", "a", "b", "-x"}, "unknown option '-x'"},
+        {{"info", "file.wav"}, "info takes no file names"},
+        {{"info", "--seed", "1"}, "unknown option '--seed' for info"},
+        {{"render", "a", "b", "--block"}, "--block needs a value"},
+        {{"render", "a", "b", "--block", "0"}, "--block must be a whole number from 1 to 65536, not '0'"},
+        {{"render", "a", "b", "--block", "65537"}, "not '65537'"},
+        {{"render", "a", "b", "--block", "12k"}, "not '12k'"},
+        {{"render", "a", "b", "--block", "-5"}, "not '-5'"},
+        {{"render", "a", "b", "--block=", "a"}, "not ''"},
+        {{"render", "a", "b", "--seed", "-1"}, "--seed must be a whole number"},
+        {{"render", "a", "b", "--seed", "18446744073709551616"}, "not '18446744073709551616'"},
+        {{"render", "a", "b", "--seed", " 5"}, "not ' 5'"},
+        {{"render", "a", "b", "--format", "mp3"}, "--format must be pcm16, pcm24, float or double, not 'mp3'"},
+        {{"render", "a", "b", "--format", "PCM16"}, "not 'PCM16'"},
+        {{"render", "a", "b", "--set", "Size"}, "--set needs NAME=TEXT, not 'Size'"},
+        {{"render", "a", "b", "--set", "=45"}, "not '=45'"},
+        {{"render", "a", "b", "--set", "Size="}, "not 'Size='"},
+        {{"render", "a", "b", "--program", ""}, "--program needs a program number or name"},
+        {{"render", "a", "b", "--plugin="}, "--plugin needs the path"},
+        {{"render", "a", "b", "--bypass=1"}, "--bypass takes no value"},
+        {{"render", "a", "b", "--block", "8", "--block", "8"}, "--block given twice"},
+        {{"render", "a", "b", "--bypass", "--bypass"}, "--bypass given twice"},
+        {{"render", "a", "b", "--seed", "1", "--plugin", "p.so"}, "--seed seeds only the built-in Sprinz"},
+        {{"render", "--plugin", "p.so", "a", "b", "--seed=0"}, "cannot be used with --plugin"},
+    };
+    for (const auto& row : table) {
+        CommandLine line;
+        std::string joined;
+        for (const std::string& a : row.args) joined += a + " ";
+        const std::string error = parse(row.args, line);
+        EXPECT_NE(error.find(row.error), std::string::npos) << "args: " << joined << "\nerror: " << error;
+    }
+}
+
+}  // namespace
