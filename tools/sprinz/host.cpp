@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "options.h"
 
@@ -12,6 +13,15 @@ namespace {
 // The callback carries no user pointer the host could own, and the effect
 // calls it before its record is known, so it serves the one host alive.
 EffectHost* activeHost = nullptr;
+
+// Loaded plug-ins stay mapped until the process ends: a library that links
+// its own C++ runtime keeps allocations for the life of the process, and
+// unloading it would only strand them.
+platform::DynamicLibrary* keepLoaded() {
+    static auto* kept = new std::vector<platform::DynamicLibrary*>();
+    kept->push_back(new platform::DynamicLibrary());
+    return kept->back();
+}
 
 vst::IntPtr VST_CALL hostCallback(vst::AEffect*, vst::Int32 opcode, vst::Int32 index, vst::IntPtr,
                                   void*, float) {
@@ -52,12 +62,13 @@ bool EffectHost::load(const BuiltInEffect& builtIn, const std::optional<std::str
         return start(builtIn.entry, error);
     }
     description_ = *path;
-    if (!library_.open(path->c_str())) {
-        error = "cannot load plug-in " + *path + ": " + library_.errorText();
+    library_ = keepLoaded();
+    if (!library_->open(path->c_str())) {
+        error = "cannot load plug-in " + *path + ": " + library_->errorText();
         return false;
     }
-    void* symbol = library_.symbol("VSTPluginMain");
-    if (symbol == nullptr) symbol = library_.symbol("main");
+    void* symbol = library_->symbol("VSTPluginMain");
+    if (symbol == nullptr) symbol = library_->symbol("main");
     if (symbol == nullptr) {
         error = "cannot load plug-in " + *path + ": it exports neither VSTPluginMain nor main";
         return false;
@@ -66,7 +77,7 @@ bool EffectHost::load(const BuiltInEffect& builtIn, const std::optional<std::str
 }
 
 bool EffectHost::start(vst::EntryProc entry, std::string& error) {
-    const std::string what = library_.isOpen() ? "plug-in " + description_ : std::string("the built-in effect");
+    const std::string what = library_ != nullptr ? "plug-in " + description_ : std::string("the built-in effect");
     vst::AEffect* effect = entry != nullptr ? entry(&hostCallback) : nullptr;
     if (effect == nullptr) {
         error = "cannot start " + what + ": its entry point answered no effect";

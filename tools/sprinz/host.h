@@ -59,7 +59,7 @@ public:
     int findProgram(const std::string& text, std::string& error);
 
 private:
-    platform::DynamicLibrary library_;  // outlives the effect it holds
+    platform::DynamicLibrary* library_ = nullptr;  // kept loaded until the process ends
     vst::AEffect* effect_ = nullptr;
     bool mainsOn_ = false;
     int connectedPins_ = 2;
