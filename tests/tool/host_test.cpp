@@ -61,7 +61,8 @@ vst::IntPtr VST_CALL fakeDispatcher(vst::AEffect* e, vst::Int32 opcode, vst::Int
             fake.pinAnswers.clear();
             for (int direction = 0; direction < 2; ++direction)
                 for (int pin = 0; pin < 2; ++pin)
-                    fake.pinAnswers.push_back(fake.host(e, vst::audioMasterPinConnected, pin, direction, nullptr, 0));
+                    fake.pinAnswers.push_back(
+                        fake.host(e, vst::audioMasterPinConnected, pin, direction, nullptr, 0));
             fake.otherAnswer = fake.host(e, vst::audioMasterGetTime, 0, 0, nullptr, 0);
         }
         return 0;
@@ -290,7 +291,8 @@ TEST_F(HostTest, PrecisionFollowsTheOutputFormat) {
     };
     for (const auto& row : table) {
         SCOPED_TRACE(std::string(sampleFormatName(row.input)) + " to " +
-                     (row.format ? sampleFormatName(*row.format) : "kept") + (row.canDouble ? "" : ", float only"));
+                     (row.format ? sampleFormatName(*row.format) : "kept") +
+                     (row.canDouble ? "" : ", float only"));
         fake = Fake();
         fake.canDouble = row.canDouble;
         writeInput("precision_in.wav", 2, 100, row.input);
@@ -299,7 +301,8 @@ TEST_F(HostTest, PrecisionFollowsTheOutputFormat) {
         const int status = render(o);
         if (std::string(row.process).rfind("process", 0) == 0) {
             ASSERT_EQ(status, kExitOk) << error_;
-            EXPECT_NE(std::find(fake.log.begin(), fake.log.end(), std::string(row.process) + " 100"), fake.log.end());
+            EXPECT_NE(std::find(fake.log.begin(), fake.log.end(), std::string(row.process) + " 100"),
+                      fake.log.end());
             std::string error;
             auto reader = openAudioReader("precision_out.wav", error);
             ASSERT_TRUE(reader) << error;
@@ -320,19 +323,34 @@ TEST_F(HostTest, FailuresLeaveNoOutput) {
         const char* error;
         bool started;  // the effect was opened, so it must be closed
     } table[] = {
-        {"unknown parameter", [](RenderOptions& o) { o.sets = {{"Mix", "5"}, {"Beta", "1"}}; },
+        {"unknown parameter",
+         [](RenderOptions& o) {
+             o.sets = {{"Mix", "5"}, {"Beta", "1"}};
+         },
          "the effect has no parameter named 'Beta'", true},
         {"unknown program", [](RenderOptions& o) { o.program = "Third"; }, "no program named 'Third'", true},
-        {"program out of range", [](RenderOptions& o) { o.program = "3"; }, "program 3 is out of range 0 to 2", true},
+        {"program out of range", [](RenderOptions& o) { o.program = "3"; },
+         "program 3 is out of range 0 to 2", true},
         {"negative program", [](RenderOptions& o) { o.program = "-1"; }, "program -1 is out of range", true},
-        {"text refused", [](RenderOptions& o) { fake.refuseText = true; o.sets = {{"mix", "loud"}}; },
+        {"text refused",
+         [](RenderOptions& o) {
+             fake.refuseText = true;
+             o.sets = {{"mix", "loud"}};
+         },
          "did not take 'loud' for mix", true},
-        {"double impossible", [](RenderOptions& o) { fake.canDouble = false; o.format = SampleFormat::Double; },
+        {"double impossible",
+         [](RenderOptions& o) {
+             fake.canDouble = false;
+             o.format = SampleFormat::Double;
+         },
          "cannot process double precision", true},
-        {"entry answers null", [](RenderOptions&) { fake.answerNull = true; }, "its entry point answered no effect", false},
+        {"entry answers null", [](RenderOptions&) { fake.answerNull = true; },
+         "its entry point answered no effect", false},
         {"wrong magic", [](RenderOptions&) { fake.badMagic = true; }, "wrong magic number 0x12345678", false},
-        {"three channels", [](RenderOptions& o) { o.input = "fail_in3.wav"; }, "fail_in3.wav has 3 channels", false},
-        {"missing input", [](RenderOptions& o) { o.input = "no_such_input.wav"; }, "cannot read no_such_input.wav", false},
+        {"three channels", [](RenderOptions& o) { o.input = "fail_in3.wav"; }, "fail_in3.wav has 3 channels",
+         false},
+        {"missing input", [](RenderOptions& o) { o.input = "no_such_input.wav"; },
+         "cannot read no_such_input.wav", false},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.what);

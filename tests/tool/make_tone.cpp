@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     for (int f = 0; f < frames; ++f) {
         const double t = static_cast<double>(f) / info.sampleRate;
         const double swell = 0.5 - 0.4 * std::cos(2 * pi * 1.5 * t);
-        for (int c = 0; c < info.channels; ++c) s.push_back(swell * std::sin(2 * pi * (220.0 + 110.0 * c) * t));
+        for (int c = 0; c < info.channels; ++c)
+            s.push_back(swell * std::sin(2 * pi * (220.0 + 110.0 * c) * t));
     }
     std::string error;
     auto writer = createAudioWriter(argv[1], argv[1], info, std::nullopt, error);

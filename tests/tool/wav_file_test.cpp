@@ -139,7 +139,8 @@ TEST(WavFileTest, PcmSaturatesAndRounds) {
                                        2.0 / 32768, -3.0 / 32768, 0.0};
     const std::vector<double> pcm24 = {8388607.0 / 8388608, -1.0, 8388607.0 / 8388608, -1.0, 0.0,
                                        640.0 / 8388608, -640.0 / 8388608, 0.0};
-    for (const auto& [format, expected] : {std::pair{SampleFormat::Pcm16, pcm16}, std::pair{SampleFormat::Pcm24, pcm24}}) {
+    for (const auto& [format, expected] :
+         {std::pair{SampleFormat::Pcm16, pcm16}, std::pair{SampleFormat::Pcm24, pcm24}}) {
         SCOPED_TRACE(sampleFormatName(format));
         ASSERT_TRUE(writeFile("clip.wav", infoOf(1, 44100, SampleFormat::Float), format, in));
         std::string error;
@@ -152,9 +153,11 @@ TEST(WavFileTest, PcmSaturatesAndRounds) {
 
 TEST(WavFileTest, WritesOnlyWavNames) {
     std::string error;
-    EXPECT_FALSE(createAudioWriter("x.tmp", "out.flac", infoOf(1, 44100, SampleFormat::Pcm16), std::nullopt, error));
+    EXPECT_FALSE(
+        createAudioWriter("x.tmp", "out.flac", infoOf(1, 44100, SampleFormat::Pcm16), std::nullopt, error));
     EXPECT_NE(error.find(".wav"), std::string::npos);
-    EXPECT_TRUE(createAudioWriter("x.tmp", "OUT.WAV", infoOf(1, 44100, SampleFormat::Pcm16), std::nullopt, error));
+    EXPECT_TRUE(
+        createAudioWriter("x.tmp", "OUT.WAV", infoOf(1, 44100, SampleFormat::Pcm16), std::nullopt, error));
     std::remove("x.tmp");
 }
 
@@ -203,9 +206,11 @@ struct Header {
         }
         tag(b, "data");
         put(b, dataFrames * blockAlign, 4);
-        for (std::uint32_t i = 0; i < framesPresent * blockAlign; ++i) b.push_back(static_cast<unsigned char>(i * 37));
+        for (std::uint32_t i = 0; i < framesPresent * blockAlign; ++i)
+            b.push_back(static_cast<unsigned char>(i * 37));
         const auto riff = static_cast<std::uint32_t>(b.size() - 8);
-        for (int i = 0; i < 4; ++i) b[4 + static_cast<std::size_t>(i)] = static_cast<unsigned char>(riff >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            b[4 + static_cast<std::size_t>(i)] = static_cast<unsigned char>(riff >> (8 * i));
         return b;
     }
 };
@@ -235,7 +240,12 @@ TEST(WavFileTest, ReadsExtensibleAndTruncatedData) {
          },
          SampleFormat::Float, 3},
         {"data shorter than claimed", [](Header& h) { h.dataFrames = 1000; }, SampleFormat::Pcm16, 3},
-        {"a partial last frame", [](Header& h) { h.dataFrames = 1000; h.framesPresent = 3; }, SampleFormat::Pcm16, 3},
+        {"a partial last frame",
+         [](Header& h) {
+             h.dataFrames = 1000;
+             h.framesPresent = 3;
+         },
+         SampleFormat::Pcm16, 3},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.what);
@@ -253,49 +263,78 @@ TEST(WavFileTest, ReadsExtensibleAndTruncatedData) {
     std::remove("good.wav");
 }
 
+// The good header with one change.
+Bytes header(const std::function<void(Header&)>& change) {
+    Header h;
+    change(h);
+    return h.build();
+}
+
+Bytes extensible(const std::function<void(Header&)>& change) {
+    return header([&](Header& h) {
+        h.extensible = true;
+        change(h);
+    });
+}
+
+Bytes cut(Bytes b, std::size_t size) {
+    b.resize(size);
+    return b;
+}
+
+Bytes patched(Bytes b, std::size_t at, unsigned char value) {
+    b[at] = value;
+    return b;
+}
+
+// "RIFF", a size and "WAVE", then one chunk header.
+Bytes riffWith(const char* chunk, std::uint32_t size) {
+    Bytes b;
+    tag(b, "RIFF");
+    put(b, 12, 4);
+    tag(b, "WAVE");
+    tag(b, chunk);
+    put(b, size, 4);
+    return b;
+}
+
 TEST(WavFileTest, BrokenFiles) {
-    const Header good;
+    const Bytes good = Header().build();
+    const Bytes noJunk = header([](Header& h) { h.junkFirst = false; });
     const struct {
         const char* what;
-        std::function<Bytes()> bytes;
+        Bytes bytes;
         const char* error;
     } table[] = {
-        {"empty", [] { return Bytes(); }, "not a WAV file"},
-        {"not RIFF", [&] { Bytes b = good.build(); b[3] = 'X'; return b; }, "not a WAV file"},
-        {"not WAVE", [&] { Bytes b = good.build(); b[8] = 'A'; return b; }, "not a WAV file"},
-        {"no chunks", [&] { Bytes b = good.build(); b.resize(12); return b; }, "no fmt chunk"},
-        {"fmt but no data", [&] { Header h; h.junkFirst = false; Bytes b = h.build(); b.resize(36); return b; }, "no data chunk"},
-        {"data before fmt",
-         [] {
-             Bytes b;
-             tag(b, "RIFF");
-             put(b, 12, 4);
-             tag(b, "WAVE");
-             tag(b, "data");
-             put(b, 0, 4);
-             return b;
-         },
-         "data chunk before the fmt chunk"},
-        {"fmt too short", [] { Bytes b; tag(b, "RIFF"); put(b, 0, 4); tag(b, "WAVE"); tag(b, "fmt "); put(b, 14, 4); b.resize(b.size() + 14); return b; }, "fmt chunk too short"},
-        {"fmt too long", [] { Bytes b; tag(b, "RIFF"); put(b, 0, 4); tag(b, "WAVE"); tag(b, "fmt "); put(b, 100000, 4); return b; }, "fmt chunk too long"},
-        {"fmt cut off", [&] { Header h; h.junkFirst = false; Bytes b = h.build(); b.resize(30); return b; }, "truncated fmt chunk"},
-        {"skipped chunk runs past the end", [] { Bytes b; tag(b, "RIFF"); put(b, 0, 4); tag(b, "WAVE"); tag(b, "LIST"); put(b, 0xFFFFFFF0u, 4); return b; }, "no fmt chunk"},
-        {"ADPCM", [] { Header h; h.formatTag = 2; return h.build(); }, "unsupported sample format (tag 0x0002, 16 bits)"},
-        {"8-bit PCM", [] { Header h; h.bits = 8; h.blockAlign = 2; return h.build(); }, "unsupported sample format"},
-        {"32-bit PCM", [] { Header h; h.bits = 32; h.blockAlign = 8; return h.build(); }, "unsupported sample format"},
-        {"16-bit float", [] { Header h; h.formatTag = 3; return h.build(); }, "unsupported sample format"},
-        {"no channels", [] { Header h; h.channels = 0; h.blockAlign = 0; return h.build(); }, "no channels"},
-        {"rate 0", [] { Header h; h.rate = 0; return h.build(); }, "bad sample rate"},
-        {"rate over 2^31", [] { Header h; h.rate = 0x80000000u; return h.build(); }, "bad sample rate"},
-        {"block align", [] { Header h; h.blockAlign = 3; return h.build(); }, "block size does not match"},
-        {"extensible too short", [] { Header h; h.extensible = true; h.cbSize = 0; return h.build(); }, "extensible fmt chunk too short"},
-        {"extensible GUID", [] { Header h; h.extensible = true; h.goodGuid = false; return h.build(); }, "unknown extensible sub-format"},
-        {"extensible valid bits", [] { Header h; h.extensible = true; h.validBits = 17; return h.build(); }, "more valid bits"},
-        {"extensible ADPCM", [] { Header h; h.extensible = true; h.subTag = 2; return h.build(); }, "unsupported sample format"},
+        {"empty", Bytes(), "not a WAV file"},
+        {"not RIFF", patched(good, 3, 'X'), "not a WAV file"},
+        {"not WAVE", patched(good, 8, 'A'), "not a WAV file"},
+        {"no chunks", cut(good, 12), "no fmt chunk"},
+        {"fmt but no data", cut(noJunk, 36), "no data chunk"},
+        {"data before fmt", riffWith("data", 0), "data chunk before the fmt chunk"},
+        {"fmt too short", cut(riffWith("fmt ", 14), 34), "fmt chunk too short"},
+        {"fmt too long", riffWith("fmt ", 100000), "fmt chunk too long"},
+        {"fmt cut off", cut(noJunk, 30), "truncated fmt chunk"},
+        {"skipped chunk runs past the end", riffWith("LIST", 0xFFFFFFF0u), "no fmt chunk"},
+        {"ADPCM", header([](Header& h) { h.formatTag = 2; }),
+         "unsupported sample format (tag 0x0002, 16 bits)"},
+        {"8-bit PCM", header([](Header& h) { h.bits = 8, h.blockAlign = 2; }), "unsupported sample format"},
+        {"32-bit PCM", header([](Header& h) { h.bits = 32, h.blockAlign = 8; }), "unsupported sample format"},
+        {"16-bit float", header([](Header& h) { h.formatTag = 3; }), "unsupported sample format"},
+        {"no channels", header([](Header& h) { h.channels = 0, h.blockAlign = 0; }), "no channels"},
+        {"rate 0", header([](Header& h) { h.rate = 0; }), "bad sample rate"},
+        {"rate over 2^31", header([](Header& h) { h.rate = 0x80000000u; }), "bad sample rate"},
+        {"block align", header([](Header& h) { h.blockAlign = 3; }), "block size does not match"},
+        {"extensible too short", extensible([](Header& h) { h.cbSize = 0; }),
+         "extensible fmt chunk too short"},
+        {"extensible GUID", extensible([](Header& h) { h.goodGuid = false; }),
+         "unknown extensible sub-format"},
+        {"extensible valid bits", extensible([](Header& h) { h.validBits = 17; }), "more valid bits"},
+        {"extensible ADPCM", extensible([](Header& h) { h.subTag = 2; }), "unsupported sample format"},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.what);
-        writeBytes("broken.wav", row.bytes());
+        writeBytes("broken.wav", row.bytes);
         std::string error;
         EXPECT_FALSE(openAudioReader("broken.wav", error));
         EXPECT_NE(error.find(row.error), std::string::npos) << error;

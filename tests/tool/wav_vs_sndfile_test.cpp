@@ -73,7 +73,8 @@ void writeWithSndfile(const char* path, int format, const std::vector<double>& s
 TEST(WavVsSndfileTest, SameSamplesBothWays) {
     const std::vector<double> signal = testSignal();
     for (const auto& row : kFormats) {
-        SCOPED_TRACE(std::string(sampleFormatName(row.format)) + (row.major == SF_FORMAT_WAVEX ? " extensible" : ""));
+        SCOPED_TRACE(std::string(sampleFormatName(row.format)) +
+                     (row.major == SF_FORMAT_WAVEX ? " extensible" : ""));
         writeWithSndfile("theirs.wav", row.major | row.subtype, signal);
         const std::vector<double> theirs = readWithSndfile("theirs.wav");
 
@@ -95,7 +96,8 @@ TEST(WavVsSndfileTest, SameSamplesBothWays) {
         info.format = row.format;
         auto writer = createAudioWriter("ours.wav", "ours.wav", info, std::nullopt, error);
         ASSERT_TRUE(writer) << error;
-        ASSERT_TRUE(writer->write(signal.data(), static_cast<std::int64_t>(signal.size() / kChannels), error));
+        ASSERT_TRUE(
+            writer->write(signal.data(), static_cast<std::int64_t>(signal.size() / kChannels), error));
         ASSERT_TRUE(writer->finish(error)) << error;
         EXPECT_EQ(readWithSndfile("ours.wav"), theirs);
     }

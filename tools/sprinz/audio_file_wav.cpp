@@ -255,7 +255,8 @@ public:
         format_ = format;
         channels_ = like.channels;
         sampleRate_ = like.sampleRate;
-        frameBytes_ = static_cast<std::uint64_t>(channels_) * static_cast<std::uint64_t>(bytesPerSample(format));
+        frameBytes_ =
+            static_cast<std::uint64_t>(channels_) * static_cast<std::uint64_t>(bytesPerSample(format));
         file_.reset(std::fopen(path.c_str(), "wb"));
         if (!file_) return systemError();
         const std::vector<unsigned char> head = header();

@@ -77,7 +77,8 @@ bool EffectHost::load(const BuiltInEffect& builtIn, const std::optional<std::str
 }
 
 bool EffectHost::start(vst::EntryProc entry, std::string& error) {
-    const std::string what = library_ != nullptr ? "plug-in " + description_ : std::string("the built-in effect");
+    const std::string what =
+        library_ != nullptr ? "plug-in " + description_ : std::string("the built-in effect");
     vst::AEffect* effect = entry != nullptr ? entry(&hostCallback) : nullptr;
     if (effect == nullptr) {
         error = "cannot start " + what + ": its entry point answered no effect";

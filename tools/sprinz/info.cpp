@@ -81,7 +81,8 @@ std::string flagList(vst::Int32 flags) {
         if ((flags & f.bit) != 0) out += std::string(" ") + f.name;
     }
     for (int bit = 0; bit < 32; ++bit)
-        if ((static_cast<std::uint32_t>(flags & ~known) >> bit & 1u) != 0) out += " bit" + std::to_string(bit);
+        if ((static_cast<std::uint32_t>(flags & ~known) >> bit & 1u) != 0)
+            out += " bit" + std::to_string(bit);
     return out;
 }
 

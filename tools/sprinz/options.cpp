@@ -25,7 +25,8 @@ const Option* findOption(const std::string& name) {
 }
 
 std::optional<SampleFormat> formatNamed(const std::string& name) {
-    for (SampleFormat f : {SampleFormat::Pcm16, SampleFormat::Pcm24, SampleFormat::Float, SampleFormat::Double})
+    for (SampleFormat f :
+         {SampleFormat::Pcm16, SampleFormat::Pcm24, SampleFormat::Float, SampleFormat::Double})
         if (name == sampleFormatName(f)) return f;
     return std::nullopt;
 }

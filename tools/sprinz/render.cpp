@@ -50,7 +50,8 @@ template <typename Sample>
 class PinBuffers {
 public:
     PinBuffers(int pins, int frames)
-        : data_(static_cast<std::size_t>(pins > 0 ? pins : 1), std::vector<Sample>(static_cast<std::size_t>(frames))) {
+        : data_(static_cast<std::size_t>(pins > 0 ? pins : 1),
+                std::vector<Sample>(static_cast<std::size_t>(frames))) {
         for (auto& d : data_) pointers_.push_back(d.data());
     }
     Sample** pointers() { return pointers_.data(); }
@@ -129,7 +130,8 @@ int runRender(const RenderOptions& options, const BuiltInEffect& builtIn, std::s
         return kExitBadInput;
     }
     TemporaryOutput output(options.output);
-    std::unique_ptr<AudioWriter> writer = createAudioWriter(output.path(), options.output, info, options.format, why);
+    std::unique_ptr<AudioWriter> writer =
+        createAudioWriter(output.path(), options.output, info, options.format, why);
     if (!writer) {
         error = "cannot write " + options.output + ": " + why;
         return kExitBadInput;
@@ -145,7 +147,8 @@ int runRender(const RenderOptions& options, const BuiltInEffect& builtIn, std::s
     }
     // Double output is processed in double precision where the effect can.
     bool useDouble = writer->format() == SampleFormat::Double;
-    if (useDouble && ((e.flags & vst::effFlagsCanDoubleReplacing) == 0 || e.processDoubleReplacing == nullptr)) {
+    if (useDouble &&
+        ((e.flags & vst::effFlagsCanDoubleReplacing) == 0 || e.processDoubleReplacing == nullptr)) {
         if (options.format) {
             error = "the effect cannot process double precision; choose another --format";
             return kExitBadInput;
