@@ -99,6 +99,8 @@ mkdir -p "$logs"
 # both gone at the end. Windows need a display; a fresh prefix takes a while
 # to make, so it is made in the background while the Linux builds run.
 export WINEPREFIX=$root/build/wineprefix WINEDEBUG=-all
+# No desktop menu entries in the user's home for the prefix's programs.
+export WINEDLLOVERRIDES="winemenubuilder.exe=d"
 xvfb_pid=
 cleanup() {
   wineserver -k >/dev/null 2>&1
@@ -131,7 +133,7 @@ mkdir -p "$WINEPREFIX"
 # A persistent server spares every test program the server's start-up.
 wineserver -p >"$logs/wineserver.log" 2>&1
 # No Mono or Gecko installer prompts: nothing here needs them.
-WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >"$logs/wineboot.log" 2>&1 &
+WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mscoree,mshtml=" wineboot -i >"$logs/wineboot.log" 2>&1 &
 wineboot_pid=$!
 
 wait_for_wine() {

@@ -31,24 +31,24 @@ if [[ $win_rc -ne 0 || ! -s "$work/win.txt" ]]; then
   exit 1
 fi
 
-# A line that names the field and shows the value as a word of its own.
-expect() {  # description field-regex value-regex
-  if grep -iE "$2" "$work/win.txt" | grep -qE "(^|[^[:alnum:]_])$3([^[:alnum:]_]|$)"; then
+# The record's lines, as the host prints them.
+expect() {  # description line-regex
+  if grep -qE "$2" "$work/win.txt"; then
     ok "$1"
   else
-    not_ok "$1 (no line matching /$2/ with $3)"
+    not_ok "$1 (no line matching /$2/)"
   fi
 }
-expect "magic VstP" 'magic' "('|\")?VstP('|\")?"
-expect "unique ID kzUm" 'unique' "('|\")?kzUm('|\")?"
-expect "2 inputs" 'inputs' '2'
-expect "2 outputs" 'outputs' '2'
-expect "10 programs" 'programs' '10'
-expect "9 parameters" 'param' '9'
+expect "magic VstP" '^magic "VstP"'
+expect "unique ID kzUm" '^uniqueID "kzUm"'
+expect "2 inputs" '^inputs 2$'
+expect "2 outputs" '^outputs 2$'
+expect "10 programs" '^programs 10$'
+expect "9 parameters" '^parameters 9$'
 for flag in effFlagsCanReplacing effFlagsCanDoubleReplacing; do
-  if grep -qw "$flag" "$work/win.txt"; then ok "flag $flag"; else not_ok "flag $flag missing"; fi
+  if grep -E '^flags ' "$work/win.txt" | grep -qw "$flag"; then ok "flag $flag"; else not_ok "flag $flag missing"; fi
 done
-if grep -qw effFlagsHasEditor "$work/win.txt"; then
+if grep -E '^flags ' "$work/win.txt" | grep -qw effFlagsHasEditor; then
   not_ok "effFlagsHasEditor set, but the effect has no editor yet"
 else
   ok "no effFlagsHasEditor"
