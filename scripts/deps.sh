@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Sprinz needs that are missing.
 #   scripts/deps.sh build   compilers, CMake, libraries (enough for build.sh)
-#   scripts/deps.sh test    also Wine (32- and 64-bit), Xvfb and Google Benchmark
+#   scripts/deps.sh test    also Wine (32- and 64-bit), Xvfb, Google Benchmark, libpng
 # Does nothing, and needs no root, when everything is there already.
 set -euo pipefail
 
@@ -11,10 +11,11 @@ packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
   binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   libsndfile1-dev libgtest-dev googletest
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core
 )
 case "$what" in
   build) ;;
-  test) packages+=(wine wine64 wine32:i386 xvfb xauth libbenchmark-dev) ;;
+  test) packages+=(wine wine64 wine32:i386 xvfb xauth libbenchmark-dev libpng-dev) ;;
   *) echo "usage: $0 build|test" >&2; exit 2 ;;
 esac
 
