@@ -1,9 +1,10 @@
 # The sprinz program end to end, run by ctest as a script:
 #   cmake -DSPRINZ=... -DMAKE_TONE=... -DPLUGIN=... -DEMULATOR=... -DWORK=... -P cli_test.cmake
 # Renders generated files through the built-in Sprinz and checks that a seed
-# repeats a render exactly, that a mono file stays mono, that the built-in
-# and the loaded plug-in report the same, and that --seed is refused with
-# --plugin. File names are relative to WORK, which Wine maps as well.
+# repeats a render exactly, that a mono file stays mono, that a file can be
+# rendered over itself, that the built-in effect and the loaded plug-in
+# report the same, and that --seed with --plugin and a missing plug-in are
+# refused. File names are relative to WORK, which Wine maps as well.
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -84,6 +85,19 @@ endif()
 run(r ${SPRINZ} render stereo.wav refused.wav --seed 1 --plugin ${PLUGIN})
 if(NOT r EQUAL 2 OR NOT r_ERR MATCHES "^sprinz: --seed" OR EXISTS ${WORK}/refused.wav)
   message(FATAL_ERROR "--seed with --plugin: status ${r}, message '${r_ERR}'")
+endif()
+
+run(r ${SPRINZ} info --plugin no-such-plugin.bin)
+if(NOT r EQUAL 2 OR NOT r_ERR MATCHES "^sprinz: cannot load plug-in no-such-plugin.bin")
+  message(FATAL_ERROR "info with a missing plug-in: status ${r}, message '${r_ERR}'")
+endif()
+
+# Rendering a file over itself works too: the input is read to the end first.
+configure_file(${WORK}/mono.wav ${WORK}/self.wav COPYONLY)
+must_succeed("render over the input" ${SPRINZ} render self.wav self.wav --seed 7 --program Helium)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/m1.wav ${WORK}/self.wav RESULT_VARIABLE same)
+if(NOT same EQUAL 0)
+  message(FATAL_ERROR "rendering a file over itself gave another result")
 endif()
 
 message(STATUS "sprinz command line: all checks passed")

@@ -192,6 +192,7 @@ int runRender(const RenderOptions& options, const BuiltInEffect& builtIn, std::s
     progress.finish();
     if (status != kExitOk) return status;
     host.close();
+    reader.reset();  // Windows cannot replace a file that is still open, should OUT be IN
     if (!writer->finish(why)) {
         error = "cannot write " + options.output + ": " + why;
         return kExitFailed;
