@@ -14,8 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (copy == nullptr) return 0;
     if (size != 0) std::memcpy(copy, data, size);
 
+    // Small limits keep each run quick; the limit checks themselves are the
+    // same code whatever the numbers.
+    sprinz::PngLimits limits;
+    limits.maxSide = 1u << 14;
+    limits.maxBufferBytes = 1u << 22;
     sprinz::PngPixels pixels;
-    const sprinz::PngError result = sprinz::decodePng(copy, size, pixels);
+    const sprinz::PngError result = sprinz::decodePng(copy, size, pixels, limits);
     if (result == sprinz::PngError::Ok) {
         const size_t expected = static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height) * 4;
         if (pixels.width < 0 || pixels.height < 0 || pixels.rgba.size() != expected) std::abort();

@@ -1,5 +1,6 @@
 #include "image/png_decoder.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -140,8 +141,11 @@ struct Sizes {
 };
 
 // Everything in 64 bits, each side limited first so no product can wrap.
-PngError measure(const PngHeader& header, Sizes& sizes) {
+PngError measure(const PngHeader& header, const PngLimits& limits, Sizes& sizes) {
+    // The sides are checked against the hard limit too, whatever the
+    // caller asks, so that the products below fit in 64 bits.
     if (header.width > kPngMaxSide || header.height > kPngMaxSide) return PngError::TooLarge;
+    if (header.width > limits.maxSide || header.height > limits.maxSide) return PngError::TooLarge;
     const uint64_t w = header.width;
     const uint64_t h = header.height;
     const uint64_t bpp = static_cast<uint64_t>(header.bitsPerPixel());
@@ -159,8 +163,8 @@ PngError measure(const PngHeader& header, Sizes& sizes) {
             }
         }
     }
-    if (sizes.buffer > kPngMaxBufferBytes || sizes.scanlines > kPngMaxBufferBytes ||
-        sizes.rgba > kPngMaxBufferBytes) {
+    const uint64_t most = limits.maxBufferBytes < SIZE_MAX - 64 ? limits.maxBufferBytes : SIZE_MAX - 64;
+    if (sizes.buffer > most || sizes.scanlines > most || sizes.rgba > most) {
         return PngError::TooLarge;
     }
     return PngError::Ok;
@@ -221,7 +225,7 @@ PngError unfilterAndConvert(uint8_t* lines, const PngHeader& header, const PngCo
 
 }  // namespace
 
-PngError decodePng(uint8_t* bytes, size_t size, PngPixels& out) {
+PngError decodePng(uint8_t* bytes, size_t size, PngPixels& out, const PngLimits& limits) {
     out.width = 0;
     out.height = 0;
     out.rgba.reset();
@@ -237,7 +241,7 @@ PngError decodePng(uint8_t* bytes, size_t size, PngPixels& out) {
     if (result != PngError::Ok) return result;
 
     Sizes sizes;
-    result = measure(header, sizes);
+    result = measure(header, limits, sizes);
     if (result != PngError::Ok) return result;
 
     // S bytes for the stream, at least what the lines take (S is never

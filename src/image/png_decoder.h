@@ -21,8 +21,13 @@ struct PngPixels {
 constexpr uint32_t kPngMaxSide = 1u << 24;
 constexpr uint64_t kPngMaxBufferBytes = uint64_t{1} << 27;
 
+struct PngLimits {
+    uint32_t maxSide = kPngMaxSide;                // width and height each
+    uint64_t maxBufferBytes = kPngMaxBufferBytes;  // each of: stream buffer, lines, RGBA
+};
+
 // `bytes` is the caller's private copy: the decoder gathers the compressed
 // data in place at its start. On failure `out` is left empty.
-PngError decodePng(uint8_t* bytes, size_t size, PngPixels& out);
+PngError decodePng(uint8_t* bytes, size_t size, PngPixels& out, const PngLimits& limits = PngLimits());
 
 }  // namespace sprinz
