@@ -195,6 +195,16 @@ TEST_F(BlockTest, UnconnectedSecondInputThroughTheRecordFeedsBothChannels) {
         e->processReplacing(e, ins, outs, 500);
     }
     EXPECT_EQ(out.left, out.right);
+    // Both recordings of every grain that recorded took the left input.
+    auto* fx = static_cast<GranularEffect*>(static_cast<vst::AudioEffect*>(e->object));
+    int recorded = 0;
+    for (int i = 0; i < 50; ++i) {
+        const sprinz::Grain& g = fx->grain(i);
+        if (g.state() != sprinz::GrainState::Delaying && g.state() != sprinz::GrainState::Playing) continue;
+        ++recorded;
+        for (int k = 0; k < g.size(); ++k) ASSERT_EQ(g.recording(1)[k], g.recording(0)[k]) << i;
+    }
+    EXPECT_GT(recorded, 0);
     float peak = 0.0f;
     for (float v : out.left) peak = std::fmax(peak, std::fabs(v));
     EXPECT_GT(peak, 0.01f);

@@ -63,13 +63,14 @@ inline std::unique_ptr<sprinz::GranularEffect> makeEffect(std::uint64_t seed = 1
     return std::make_unique<sprinz::GranularEffect>(&hostCallback);
 }
 
-// Deterministic test noise in [-1, 1], not drawn from the grain generator.
+// Deterministic test noise in [-1, 1), not drawn from the grain generator,
+// with every bit of a double's fraction in use (so narrowing shows).
 inline std::vector<double> noise(std::size_t frames, std::uint32_t seed) {
     std::vector<double> out(frames);
-    std::uint32_t s = seed;
+    std::uint64_t s = seed;
     for (double& v : out) {
-        s = s * 1664525u + 1013904223u;
-        v = static_cast<double>(s >> 8) / 8388608.0 - 1.0;
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        v = std::ldexp(static_cast<double>(s >> 11), -52) - 1.0;
     }
     return out;
 }

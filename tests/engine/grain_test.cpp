@@ -49,16 +49,21 @@ double linearAt(const double* x, int n, double phase) {
     return x[i] * (1.0 - t) + next * t;
 }
 
-TEST_F(GrainTest, CapacityIsSixtyMillisecondsOfSamples) {
+TEST_F(GrainTest, CapacityIsSixtyMillisecondsAndFitsTheLongestGrain) {
     const struct {
         double rate;
         int capacity;
-    } cases[] = {{44100, 2646}, {48000, 2880}, {32000, 1920}, {96000, 5760}, {22050, 1323}, {11025, 661}};
+    } cases[] = {{44100, 2646}, {48000, 2880}, {32000, 1920},  {96000, 5760},   {22050, 1323},   {11025, 661},
+                 {8000, 480},   {88200, 5292}, {176400, 10584}, {192000, 11520}, {44100.5, 2646}};
+    configure({60, 0, 0, 0, 0, 0, false});
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate);
         grain.initialise(c.rate, &settings);
-        EXPECT_EQ(grain.capacity(), c.capacity) << c.rate;
+        EXPECT_EQ(grain.capacity(), c.capacity);
         EXPECT_EQ(grain.state(), GrainState::Waiting);
         EXPECT_EQ(grain.outLeft(), 0.0);
+        stepUntilRecording();
+        EXPECT_EQ(grain.size(), c.capacity);
     }
 }
 
