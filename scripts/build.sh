@@ -36,14 +36,12 @@ done
 system_dlls='^(kernel32|user32|gdi32|msvcrt|advapi32|shell32|ole32|oleaut32|comctl32|comdlg32|msimg32|winmm|imm32|version|shlwapi|ws2_32|bcrypt|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll$'
 
 check_imports() {  # objdump file
-  local objdump=$1 file=$2 dll bad=0
-  while read -r dll; do
-    if ! grep -qiE "$system_dlls" <<<"$dll"; then
-      fail "$file imports $dll, which is not a system DLL"
-      bad=1
-    fi
-  done < <("$objdump" -p "$file" | awk '/DLL Name:/ {print $3}')
-  return $bad
+  local objdump=$1 file=$2 dll dlls
+  dlls=$("$objdump" -p "$file" | awk '/DLL Name:/ {print $3}' | xargs)
+  echo "$file imports: $dlls"
+  for dll in $dlls; do
+    grep -qiE "$system_dlls" <<<"$dll" || fail "$file imports $dll, which is not a system DLL"
+  done
 }
 
 check_pe_exports() {  # objdump file
@@ -52,6 +50,7 @@ check_pe_exports() {  # objdump file
     awk '/^\[Ordinal\/Name Pointer\] Table/ {t=1; next} t && NF==0 {t=0} t {print $NF}' | sort -u | xargs)
   rvas=$("$objdump" -p "$file" |
     awk '/^Export Address Table -- / {t=1; next} t && NF==0 {t=0} t && /Export RVA/ {print $(NF-2)}' | sort -u | xargs)
+  echo "$file exports: $names (RVA $rvas)"
   [[ "$names" == "VSTPluginMain main" || "$names" == "main VSTPluginMain" ]] ||
     fail "$file exports [$names], expected VSTPluginMain and main"
   [[ -n "$rvas" && "$rvas" != *" "* ]] ||
@@ -62,6 +61,7 @@ check_elf_exports() {  # file
   local file=$1 names addrs
   names=$(nm -D --defined-only "$file" | awk '{print $3}' | sort -u | xargs)
   addrs=$(nm -D --defined-only "$file" | awk '{print $1}' | sort -u | xargs)
+  echo "$file defines: $names (address $addrs)"
   [[ "$names" == "VSTPluginMain main" ]] ||
     fail "$file defines dynamic symbols [$names], expected VSTPluginMain and main"
   [[ -n "$addrs" && "$addrs" != *" "* ]] ||
@@ -73,8 +73,8 @@ check_elf_exports dist/linux-x86_64/Sprinz.so
 for pair in windows-x86:i686 windows-x64:x86_64; do
   IFS=: read -r dir arch <<<"$pair"
   objdump=$arch-w64-mingw32-objdump
-  check_imports "$objdump" "dist/$dir/Sprinz.dll" || true
-  check_imports "$objdump" "dist/$dir/sprinz.exe" || true
+  check_imports "$objdump" "dist/$dir/Sprinz.dll"
+  check_imports "$objdump" "dist/$dir/sprinz.exe"
   check_pe_exports "$objdump" "dist/$dir/Sprinz.dll"
 done
 
