@@ -14,6 +14,11 @@ namespace {
 // the cap keeps the output finite for any such value.
 constexpr double kMaxGrainGainDb = 120.0;
 
+// The parameters reach two octaves either way. Far beyond, a grain would
+// play for minutes or for ever at a vanishing speed and drop out of the
+// cloud; four octaves bounds a playback to 16 grain lengths.
+constexpr double kMaxGrainSemitones = 48.0;
+
 int capacityFor(double sampleRate) { return static_cast<int>(sampleRate * 0.06); }
 
 }  // namespace
@@ -67,7 +72,9 @@ void Grain::beginRecording() {
     const int size = static_cast<int>(sampleRate_ * ms * 0.001);
     size_ = size < capacity_ ? size : capacity_;
 
-    const double semitones = nanAsZero(s.pitch() + s.pitchVariation() * grain_random::nextBipolar());
+    double semitones = nanAsZero(s.pitch() + s.pitchVariation() * grain_random::nextBipolar());
+    if (semitones > kMaxGrainSemitones) semitones = kMaxGrainSemitones;
+    if (semitones < -kMaxGrainSemitones) semitones = -kMaxGrainSemitones;
     ratio_ = std::pow(2.0, semitones * 0.08333333333333333);
 
     double db = nanAsZero(s.gain() + s.gainVariation() * grain_random::nextBipolar());

@@ -1,13 +1,9 @@
 #pragma once
 
 #include "skin/skin_resource.h"
+#include "ui/canvas/colour.h"
 
 namespace sprinz {
-
-// Red, green, blue, alpha, in that byte order; the layout the canvas takes.
-struct Colour {
-    unsigned char red = 0, green = 0, blue = 0, alpha = 255;
-};
 
 class ZColourResource : public SkinResource {
 public:

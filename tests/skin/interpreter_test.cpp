@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "memory_source.h"
 #include "skin/colour_resource.h"
 #include "skin/script_scanner.h"
 #include "skin/skin_interpreter.h"
@@ -15,23 +16,7 @@ namespace {
 
 using sprinz::SkinArguments;
 
-// Hands out a string in reads of at most `chunk` bytes.
-class MemorySource : public sprinz::ByteSource {
-public:
-    explicit MemorySource(std::string text, int chunk = 2048) : text_(std::move(text)), chunk_(chunk) {}
-    bool isOpen() const override { return true; }
-    int read(void* buffer, int n) override {
-        const int count = std::min({n, chunk_, static_cast<int>(text_.size() - at_)});
-        std::memcpy(buffer, text_.data() + at_, static_cast<std::size_t>(count));
-        at_ += static_cast<std::size_t>(count);
-        return count;
-    }
-
-private:
-    std::string text_;
-    std::size_t at_ = 0;
-    int chunk_;
-};
+using sprinz_test::MemorySource;
 
 class FakeImage : public sprinz::SkinResource {
 public:
