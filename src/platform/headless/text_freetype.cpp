@@ -1,5 +1,7 @@
 // Single-line text for the headless backend, rendered with FreeType from
-// DejaVu Sans and placed the way the Windows text call places it:
+// Liberation Sans (the face Wine's font mapper picks for the skin's fonts,
+// so the widths agree pixel for pixel; DejaVu Sans when it is missing) and
+// placed the way the Windows text call places it:
 //  - the cell (the face's Windows ascent plus descent) is the requested
 //    height, split into ascent and descent by the face's own proportion,
 //    and the glyphs have the whole pixel size Windows picks for that cell;
@@ -33,13 +35,15 @@ namespace {
 
 // Where Debian and other systems put the face when fontconfig has none.
 const char* const kKnownFontPaths[] = {
+    "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "/usr/share/fonts/TTF/DejaVuSans.ttf",
     "/usr/share/fonts/dejavu/DejaVuSans.ttf",
     "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans.ttf",
     "/usr/local/share/fonts/DejaVuSans.ttf",
 };
-const char kFamily[] = "DejaVu Sans";
+const char kFamily[] = "Liberation Sans";
 
 bool fileExists(const char* path) {
     FILE* f = std::fopen(path, "rb");
