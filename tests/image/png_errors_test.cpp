@@ -230,6 +230,7 @@ TEST(FuzzFindings, EachFailsCleanly) {
     std::error_code error;
     if (!std::filesystem::is_directory(dir, error)) GTEST_SKIP() << "no findings kept";
     for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+        if (entry.path().filename().string()[0] == '.') continue;  // the folder's placeholder
         std::ifstream in(entry.path(), std::ios::binary);
         Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const Decoded d = decode(bytes);
