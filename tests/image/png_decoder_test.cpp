@@ -280,7 +280,7 @@ TEST(PngInflate, OutputMayFillTheBufferExactly) {
         w.bits(1, 2);
         fixedLiteral(w, 0);
         fixedLiteral(w, 5);
-        fixedLiteral(w, 267);
+        fixedLiteral(w, 267);  // length 15 + 1 extra bit
         w.bits(static_cast<uint32_t>(extra), 1);
         fixedDistance(w, 0);
         fixedLiteral(w, 256);
@@ -293,7 +293,7 @@ TEST(PngInflate, OutputMayFillTheBufferExactly) {
 }
 
 TEST(PngInflate, BlocksOfEveryKindAndOverlappingCopies) {
-    // One 8-bit grey line of 40 samples written as stored, fixed and dynamic
+    // One 8-bit grey line of 34 samples written as stored, fixed and dynamic
     // blocks, with copies at distance 1, 3 (overlapping) and 12.
     Bytes expected;
     BitWriter w;
