@@ -11,11 +11,11 @@ packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
   binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   libsndfile1-dev libgtest-dev googletest
-  libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
+  libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core libpng-dev
 )
 case "$what" in
   build) ;;
-  test) packages+=(wine wine64 wine32:i386 xvfb xauth libbenchmark-dev libpng-dev) ;;
+  test) packages+=(wine wine64 wine32:i386 xvfb xauth libbenchmark-dev) ;;
   *) echo "usage: $0 build|test" >&2; exit 2 ;;
 esac
 

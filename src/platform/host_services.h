@@ -16,6 +16,8 @@ public:
     void close();
     bool isOpen() const { return handle_ != nullptr; }
     void* symbol(const char* name) const;
+    // The system's handle of the loaded library (a module handle on Windows).
+    void* handle() const { return handle_; }
     const char* errorText() const { return error_; }
 
 private:

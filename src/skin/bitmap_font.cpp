@@ -9,10 +9,18 @@
 namespace sprinz {
 
 std::unique_ptr<BitmapFont> BitmapFont::load(const char* descriptionFile, const char* imageFile) {
+    char folder[kMaxPath];
+    moduleDirectory(folder);
+    return loadFrom(folder, descriptionFile, imageFile);
+}
+
+std::unique_ptr<BitmapFont> BitmapFont::loadFrom(const char* folder, const char* descriptionFile,
+                                                 const char* imageFile) {
     char imagePath[kMaxPath];
     char descriptionPath[kMaxPath];
     // A path that does not fit the buffer names no file of ours.
-    if (!moduleFilePath(imagePath, imageFile) || !moduleFilePath(descriptionPath, descriptionFile)) return nullptr;
+    if (!folderFilePath(imagePath, folder, imageFile) || !folderFilePath(descriptionPath, folder, descriptionFile))
+        return nullptr;
     std::unique_ptr<Image> image = loadPngFile(imagePath);
     FileByteSource description;
     description.open(descriptionPath);

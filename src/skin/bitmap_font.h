@@ -20,6 +20,9 @@ public:
     // Reads the description and the picture named, from the module's
     // folder; none when they do not make a valid font.
     static std::unique_ptr<BitmapFont> load(const char* descriptionFile, const char* imageFile);
+    // The same from another folder.
+    static std::unique_ptr<BitmapFont> loadFrom(const char* folder, const char* descriptionFile,
+                                                const char* imageFile);
     // The same from a description source and a picture already at hand.
     static std::unique_ptr<BitmapFont> build(ByteSource* description, std::unique_ptr<Image> image);
 

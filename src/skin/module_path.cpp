@@ -14,8 +14,18 @@ void moduleDirectory(char* path) {
 }
 
 bool moduleFilePath(char* path, const char* file) {
-    moduleDirectory(path);
-    std::size_t used = std::strlen(path);
+    char folder[kMaxPath];
+    moduleDirectory(folder);
+    return folderFilePath(path, folder, file);
+}
+
+bool folderFilePath(char* path, const char* folder, const char* file) {
+    std::size_t used = 0;
+    for (; folder != nullptr && folder[used] != '\0' && used + 1 < kMaxPath; ++used) path[used] = folder[used];
+    if (folder != nullptr && folder[used] != '\0') {
+        path[used] = '\0';
+        return false;
+    }
     const char separator[2] = {platform::pathSeparator(), '\0'};
     for (const char* part : {static_cast<const char*>(separator), file}) {
         for (; part != nullptr && *part != '\0'; ++part) {

@@ -15,4 +15,7 @@ void moduleDirectory(char* path);
 // False, with path cut but terminated, when the whole path does not fit.
 bool moduleFilePath(char* path, const char* file);
 
+// The same for any folder.
+bool folderFilePath(char* path, const char* folder, const char* file);
+
 }  // namespace sprinz

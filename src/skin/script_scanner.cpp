@@ -39,6 +39,7 @@ int ScriptScanner::peek() {
 
 bool ScriptScanner::readLine() {
     if (endOfInput_) return false;
+    lineNumber_ = breaksSeen_ + 1;
     std::memset(line_, 0, sizeof line_);
     int length = 0;
     while (length < kLineSize - 1) {
@@ -47,8 +48,15 @@ bool ScriptScanner::readLine() {
         line_[length++] = static_cast<char>(c);
         ++cursor_;
     }
-    // Every run of CR and LF bytes is one line break.
-    for (int c = peek(); c == kCR || c == kLF; c = peek()) ++cursor_;
+    // Every run of CR and LF bytes is one line break for the reader; for
+    // the line numbers each LF, and each CR not followed by one, counts.
+    int previous = -1;
+    for (int c = peek(); c == kCR || c == kLF; c = peek()) {
+        if (c == kLF || (previous == kCR)) ++breaksSeen_;
+        previous = c;
+        ++cursor_;
+    }
+    if (previous == kCR) ++breaksSeen_;
     return true;
 }
 

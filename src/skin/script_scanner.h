@@ -28,6 +28,9 @@ public:
     int tokenize();
 
     const char* line() const { return line_; }
+    // The 1-based line of the input the current line starts on, counting
+    // CR LF, LF and a lone CR as one break each.
+    int lineNumber() const { return lineNumber_; }
     int tokenCount() const { return tokenCount_; }
     const char* token(int i) const { return i >= 0 && i < tokenCount_ ? tokens_[i] : nullptr; }
     const char* const* tokens() const { return tokens_; }
@@ -46,6 +49,8 @@ private:
     char line_[kLineSize];
     const char* tokens_[kMaxTokens];
     int tokenCount_ = 0;
+    int lineNumber_ = 0;
+    int breaksSeen_ = 0;
 };
 
 }  // namespace sprinz

@@ -73,9 +73,11 @@ std::unique_ptr<Skin> interpretSkin(ByteSource* source, SkinFactory& factory, Sk
     auto skin = std::make_unique<Skin>(factory.owner());
     ScriptScanner scanner(source);
     bool goOn = scanner.hadInput();
-    int lines = 0, stoppedAt = 0;
+    int stoppedAt = 0;
+    char lineText[ScriptScanner::kLineSize] = {};
     while (goOn && scanner.readLine()) {
-        ++lines;
+        // Tokenizing cuts the line apart; a report keeps it whole.
+        if (report != nullptr) copyBounded(lineText, scanner.line(), sizeof lineText);
         if (scanner.tokenize() == 0) continue;
         const char* command = scanner.token(0);
         if (sameWord(command, "Set"))
@@ -86,11 +88,12 @@ std::unique_ptr<Skin> interpretSkin(ByteSource* source, SkinFactory& factory, Sk
             goOn = runAddControl(*skin, factory, scanner);
         else
             goOn = false;
-        if (!goOn) stoppedAt = lines;
+        if (!goOn) stoppedAt = scanner.lineNumber();
     }
     if (report != nullptr) {
-        report->linesRead = lines;
+        report->linesRead = scanner.lineNumber();
         report->stoppedAtLine = stoppedAt;
+        copyBounded(report->stoppedText, stoppedAt != 0 ? lineText : "", sizeof report->stoppedText);
     }
     // An empty input, or a stop before anything that makes a skin, leaves
     // nothing worth keeping.

@@ -11,8 +11,9 @@
 namespace sprinz {
 
 struct SkinReport {
-    int linesRead = 0;     // lines taken from the source, blank ones included
-    int stoppedAtLine = 0; // 1-based line that was rejected, 0 when none was
+    int linesRead = 0;      // the input line the reading ended on
+    int stoppedAtLine = 0;  // 1-based line that was rejected, 0 when none was
+    char stoppedText[256] = {};  // that line as read
 };
 
 // The skin, or none when nothing usable resulted.

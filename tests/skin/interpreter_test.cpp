@@ -92,6 +92,7 @@ TEST(SkinInterpreterTest, ScriptsAgainstTheirOutcome) {
         {"no final line break", "Set Width 1\nSet Height 7", {true, 1, 7, 0, 1, 0, 0, 0}},
         {"every line-break form", "Set Width 1\r\n\n\rSet Height 2\n\rSet PageCount 1\r\r\rSet StartPage 1",
          {true, 1, 2, 1, 1, 0, 0, 0}},
+        {"line numbers count every break", "Set Width 1\r\n\r\n\rSet Height 2\n\nBad\n", {true, 1, 2, 0, 1, 0, 0, 6}},
         {"huge page count refused", "Set Width 1\nSet PageCount 2000000000\n", {true, 1, 0, 0, 1, 0, 0, 2}},
     };
     for (const Case& c : cases) {

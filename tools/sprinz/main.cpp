@@ -28,6 +28,8 @@ const char kGeneralHelp[] =
     "  info     list what the effect announces: its record, names and versions,\n"
     "           parameters, programs and canDo answers\n"
     "  render   process a mono or stereo audio file through the effect\n"
+    "  png      decode a PNG file or a built-in picture with the plug-in's decoder\n"
+    "  skin     interpret the built-in skin or a skin script and list the result\n"
     "  help     show this text, or with a command name that command's options\n"
     "\n"
     "Run 'sprinz COMMAND --help' for the options of a command.\n"
@@ -83,6 +85,39 @@ const char kRenderOptionsHelp[] =
     "                    built-in Sprinz\n"
     "  -h, --help        show this text\n";
 
+const char kPngHelp[] =
+    "usage: sprinz png FILE [--out OUT.png]\n"
+    "       sprinz png --resource NAME [--plugin PATH] [--out OUT.png]\n"
+    "\n"
+    "Decodes FILE, or the built-in picture NAME (a PNG_FILE resource such as\n"
+    "ORVA_BG), with the plug-in's own PNG decoder and prints one line:\n"
+    "'FILE: W x H' when it decodes, 'FILE: error N' with the decoder's error\n"
+    "code when it does not (exit status 1).\n"
+    "\n"
+    "Options:\n"
+    "  --out OUT.png     write the decoded picture as an 8-bit RGBA PNG\n"
+    "  --resource NAME   read the picture resource NAME instead of a file\n"
+    "  --plugin PATH     with --resource: read it from that plug-in DLL's own\n"
+    "                    resources (Windows DLLs)\n"
+    "  -h, --help        show this text\n";
+
+const char kSkinHelp[] =
+    "usage: sprinz skin [--script FILE] [--draw OUT.png]\n"
+    "\n"
+    "Interprets the built-in skin, or the skin script FILE, and prints what\n"
+    "resulted: size, pages, start page, page frames, background, each resource\n"
+    "with its name and type, each control with its type, page and rectangle, the\n"
+    "number of lines read and, when a line ended the script early, that line.\n"
+    "A script file takes its pictures ('PngResource TYPE NAME ...') from NAME.png\n"
+    "and its bitmap fonts from the folder the script is in. Exit status 1 when no\n"
+    "skin results.\n"
+    "\n"
+    "Options:\n"
+    "  --script FILE   interpret FILE instead of the built-in skin\n"
+    "  --draw OUT.png  draw the page background and every frame of every picture\n"
+    "                  into OUT.png, for looking at\n"
+    "  -h, --help      show this text\n";
+
 int fail(int status, const std::string& error) {
     std::fprintf(stderr, "sprinz: %s\n", error.c_str());
     return status;
@@ -105,6 +140,8 @@ int main(int argc, char** argv) {
         if (line.command == Command::Info) std::fputs(kInfoHelp, stdout);
         else if (line.command == Command::Render)
             std::printf("%s\n%s%s", kRenderHelp, audioFileHelp(), kRenderOptionsHelp);
+        else if (line.command == Command::Png) std::fputs(kPngHelp, stdout);
+        else if (line.command == Command::Skin) std::fputs(kSkinHelp, stdout);
         else std::fputs(kGeneralHelp, stdout);
         return kExitOk;
     }
@@ -117,6 +154,14 @@ int main(int argc, char** argv) {
         if (status != kExitOk) return fail(status, failure);
         std::fputs(report.c_str(), stdout);
         return std::fflush(stdout) == 0 ? kExitOk : fail(kExitFailed, "cannot write the report");
+    }
+    if (line.command == Command::Png || line.command == Command::Skin) {
+        std::string report;
+        const int status = line.command == Command::Png ? runPng(line.png, report, failure)
+                                                        : runSkin(line.skin, report, failure);
+        std::fputs(report.c_str(), stdout);
+        std::fflush(stdout);
+        return failure.empty() ? status : fail(status, failure);
     }
     const int status = runRender(line.render, builtIn, failure);
     return status == kExitOk ? kExitOk : fail(status, failure);

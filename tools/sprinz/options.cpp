@@ -6,17 +6,32 @@ namespace sprinz::tool {
 
 namespace {
 
+// Which commands take an option.
+enum : unsigned { kInfo = 1, kRender = 2, kPng = 4, kSkin = 8 };
+
 struct Option {
     const char* name;
     bool takesValue;
-    bool forInfo;
+    unsigned commands;
 };
 
 const Option kOptions[] = {
-    {"--program", true, false}, {"--set", true, false},    {"--seed", true, false},
-    {"--block", true, false},   {"--format", true, false}, {"--bypass", false, false},
-    {"--plugin", true, true},
+    {"--program", true, kRender}, {"--set", true, kRender},    {"--seed", true, kRender},
+    {"--block", true, kRender},   {"--format", true, kRender}, {"--bypass", false, kRender},
+    {"--plugin", true, kInfo | kRender | kPng},
+    {"--out", true, kPng},        {"--resource", true, kPng},
+    {"--script", true, kSkin},    {"--draw", true, kSkin},
 };
+
+unsigned commandBit(Command c) {
+    switch (c) {
+    case Command::Info: return kInfo;
+    case Command::Render: return kRender;
+    case Command::Png: return kPng;
+    case Command::Skin: return kSkin;
+    default: return 0;
+    }
+}
 
 const Option* findOption(const std::string& name) {
     for (const Option& o : kOptions)
@@ -31,7 +46,27 @@ std::optional<SampleFormat> formatNamed(const std::string& name) {
     return std::nullopt;
 }
 
-const char* commandName(Command c) { return c == Command::Info ? "info" : "render"; }
+const char* commandName(Command c) {
+    switch (c) {
+    case Command::Info: return "info";
+    case Command::Png: return "png";
+    case Command::Skin: return "skin";
+    default: return "render";
+    }
+}
+
+struct CommandWord {
+    const char* word;
+    Command command;
+};
+const CommandWord kCommands[] = {
+    {"info", Command::Info}, {"render", Command::Render}, {"png", Command::Png}, {"skin", Command::Skin}};
+
+Command commandNamed(const std::string& word) {
+    for (const CommandWord& c : kCommands)
+        if (word == c.word) return c.command;
+    return Command::None;
+}
 
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
@@ -46,7 +81,15 @@ std::string applyOption(const std::string& name, const std::string& value, std::
     }
     if (name == "--plugin") {
         if (value.empty()) return "--plugin needs the path of a plug-in";
-        (line.command == Command::Info ? line.info.plugin : r.plugin) = value;
+        if (line.command == Command::Info) line.info.plugin = value;
+        else if (line.command == Command::Png) line.png.plugin = value;
+        else r.plugin = value;
+    } else if (name == "--out" || name == "--resource" || name == "--script" || name == "--draw") {
+        if (value.empty()) return name + " needs a value";
+        if (name == "--out") line.png.out = value;
+        else if (name == "--resource") line.png.resource = value;
+        else if (name == "--script") line.skin.script = value;
+        else line.skin.draw = value;
     } else if (name == "--program") {
         if (value.empty()) return "--program needs a program number or name";
         r.program = value;
@@ -98,7 +141,7 @@ std::string parseCommandOptions(const std::vector<std::string>& args, CommandLin
         const std::size_t eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
         const Option* option = findOption(name);
-        if (option == nullptr || (line.command == Command::Info && !option->forInfo))
+        if (option == nullptr || (option->commands & commandBit(line.command)) == 0)
             return "unknown option " + quoted(name) + " for " + commandName(line.command) +
                    "; see 'sprinz " + commandName(line.command) + " --help'";
         std::string value;
@@ -114,8 +157,21 @@ std::string parseCommandOptions(const std::vector<std::string>& args, CommandLin
         const std::string error = applyOption(name, value, seen, line);
         if (!error.empty()) return error;
     }
-    if (line.command == Command::Info) {
-        if (!positional.empty()) return "info takes no file names, got " + quoted(positional[0]);
+    if (line.command == Command::Info || line.command == Command::Skin) {
+        if (!positional.empty())
+            return std::string(commandName(line.command)) + " takes no file names, got " + quoted(positional[0]);
+        return "";
+    }
+    if (line.command == Command::Png) {
+        PngOptions& png = line.png;
+        if (png.resource) {
+            if (!positional.empty()) return "png takes a file or --resource NAME, not both";
+        } else if (positional.size() != 1) {
+            return "png needs one PNG file (or --resource NAME)";
+        } else {
+            png.file = positional[0];
+        }
+        if (png.plugin && !png.resource) return "--plugin names whose pictures --resource reads";
         return "";
     }
     if (positional.size() != 2)
@@ -159,15 +215,14 @@ std::string parseCommandLine(const std::vector<std::string>& args, CommandLine& 
         line.help = true;
         if (args.size() > 2) return "help takes at most one command name";
         if (args.size() == 2) {
-            if (args[1] == "info") line.command = Command::Info;
-            else if (args[1] == "render") line.command = Command::Render;
-            else return "no help for " + quoted(args[1]) + "; the commands are info and render";
+            line.command = commandNamed(args[1]);
+            if (line.command == Command::None)
+                return "no help for " + quoted(args[1]) + "; the commands are info, render, png and skin";
         }
         return "";
     }
-    if (first == "info") line.command = Command::Info;
-    else if (first == "render") line.command = Command::Render;
-    else return "unknown command " + quoted(first) + "; see 'sprinz --help'";
+    line.command = commandNamed(first);
+    if (line.command == Command::None) return "unknown command " + quoted(first) + "; see 'sprinz --help'";
     return parseCommandOptions(args, line);
 }
 

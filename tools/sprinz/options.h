@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "audio_file.h"
+#include "png_command.h"
+#include "skin_command.h"
 
 namespace sprinz::tool {
 
@@ -18,7 +20,7 @@ constexpr int kExitBadInput = 2;  // options, input files, names or the plug-in
 constexpr int kDefaultBlock = 512;
 constexpr int kMaxBlock = 65536;
 
-enum class Command { None, Info, Render };
+enum class Command { None, Info, Render, Png, Skin };
 
 struct ParameterText {
     std::string name;
@@ -47,6 +49,8 @@ struct CommandLine {
     bool version = false;
     InfoOptions info;
     RenderOptions render;
+    PngOptions png;
+    SkinOptions skin;
 };
 
 // Fills `line` from the arguments after the program name; answers "" or a
