@@ -37,3 +37,13 @@ function(sprinz_embed_resources target rc)
     VERBATIM)
   target_sources(${target} PRIVATE ${out})
 endfunction()
+
+# Gives a module the resources a resource script names: compiled in on
+# Windows, embedded elsewhere.
+function(sprinz_add_resources target rc)
+  if(WIN32)
+    target_sources(${target} PRIVATE ${rc})
+  else()
+    sprinz_embed_resources(${target} ${rc})
+  endif()
+endfunction()

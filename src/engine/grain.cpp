@@ -95,57 +95,13 @@ double Grain::cutoffFor(double sampleRate, double ratio) {
 void Grain::finishRecording() {
     if (settings_->highQuality()) {
         filter_.design(cutoffFor(sampleRate_, ratio_));
-        filter_.run(left_.get(), size_);
-        filter_.run(right_.get(), size_);
-        applySineSquaredWindow(left_.get(), size_);
-        applySineSquaredWindow(right_.get(), size_);
+        filter_.run(left_.get(), right_.get(), size_);
+        applySineSquaredWindow(left_.get(), right_.get(), size_);
     } else {
-        applyTriangleWindow(left_.get(), size_);
-        applyTriangleWindow(right_.get(), size_);
+        applyTriangleWindow(left_.get(), right_.get(), size_);
     }
     countdown_ = static_cast<int>(grain_random::next() * size_ * 0.25);
     state_ = GrainState::Delaying;
-}
-
-double Grain::readBack(const double* recording) const {
-    const double value = settings_->highQuality() ? readCubic(recording, size_, phase_)
-                                                  : readLinear(recording, size_, phase_);
-    return value * gain_;
-}
-
-void Grain::step(double left, double right) {
-    switch (state_) {
-    case GrainState::Waiting:
-        if (countdown_ <= 0) beginRecording();
-        --countdown_;
-        break;
-    case GrainState::Recording:
-        left_[count_] = left;
-        right_[count_] = right;
-        ++count_;
-        if (count_ >= size_) finishRecording();
-        break;
-    case GrainState::Delaying:
-        if (countdown_ <= 0) {
-            state_ = GrainState::Playing;
-            phase_ = 0.0;
-            phaseStep_ = (1.0 / size_) * ratio_;
-        }
-        --countdown_;
-        break;
-    case GrainState::Playing:
-        if (phase_ < 1.0) {
-            outLeft_ = readBack(left_.get());
-            outRight_ = readBack(right_.get());
-            phase_ += phaseStep_;
-        } else {
-            outLeft_ = outRight_ = 0.0;
-            beginWaiting();
-        }
-        break;
-    case GrainState::Idle:
-        break;
-    }
 }
 
 }  // namespace sprinz

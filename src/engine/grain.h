@@ -6,6 +6,7 @@
 
 #include "engine/engine_settings.h"
 #include "engine/low_pass.h"
+#include "engine/shaping.h"
 
 namespace sprinz {
 
@@ -24,8 +25,41 @@ public:
     // Silences the grain and sends it back to waiting, whatever it was doing.
     void reset();
 
-    // One sample of the state machine.
-    void step(double left, double right);
+    // One sample of the state machine. Inline: the block loop runs it 50
+    // times a sample.
+    void step(double left, double right) {
+        switch (state_) {
+        case GrainState::Waiting:
+            if (countdown_ <= 0) beginRecording();
+            --countdown_;
+            break;
+        case GrainState::Recording:
+            left_[count_] = left;
+            right_[count_] = right;
+            ++count_;
+            if (count_ >= size_) finishRecording();
+            break;
+        case GrainState::Delaying:
+            if (countdown_ <= 0) {
+                state_ = GrainState::Playing;
+                phase_ = 0.0;
+                phaseStep_ = (1.0 / size_) * ratio_;
+            }
+            --countdown_;
+            break;
+        case GrainState::Playing:
+            if (phase_ < 1.0) {
+                play();
+                phase_ += phaseStep_;
+            } else {
+                outLeft_ = outRight_ = 0.0;
+                beginWaiting();
+            }
+            break;
+        case GrainState::Idle:
+            break;
+        }
+    }
 
     // A grain outside the active count still finishes the cycle it is in.
     bool isBusy() const {
@@ -57,7 +91,13 @@ public:
 private:
     void beginRecording();
     void finishRecording();
-    double readBack(const double* recording) const;
+    // Both recordings read back at the phase, times the gain.
+    void play() {
+        const StereoSample v = settings_->highQuality() ? readCubic(left_.get(), right_.get(), size_, phase_)
+                                                        : readLinear(left_.get(), right_.get(), size_, phase_);
+        outLeft_ = v.left * gain_;
+        outRight_ = v.right * gain_;
+    }
 
     const EngineSettings* settings_ = nullptr;
     std::unique_ptr<double[]> left_;

@@ -1,4 +1,4 @@
-// Two-pole low-pass (the usual cookbook design at Q = 1/sqrt(2)), run over a
+// Two-pole low-pass (the usual cookbook design, Q close to 1/sqrt(2)), run over a
 // whole recording in place, starting from silence every time.
 #pragma once
 
@@ -9,6 +9,8 @@ public:
     void initialise(double sampleRate);
     void design(double frequency);
     void run(double* samples, int count) const;
+    // Both channels in one pass, each exactly as run would filter it.
+    void run(double* left, double* right, int count) const;
 
     double sampleRate() const { return sampleRate_; }
     double upperLimit() const { return upperLimit_; }

@@ -16,26 +16,30 @@ inline int splitPosition(int n, double phase, double& t) {
     return i;
 }
 
-}  // namespace
-
-void applyTriangleWindow(double* samples, int n) {
-    double c = 0.0;
-    double step = 2.0 / n;
-    for (int i = 0; i < n; ++i) {
-        samples[i] *= c;
-        c += step;
-        if (c > 1.0) {
-            c = 2.0 - c;
-            step = -step;
+// The window's values in order, for one channel or two.
+class TriangleWindow {
+public:
+    explicit TriangleWindow(int n) : step_(2.0 / n) {}
+    double next() {
+        const double value = c_;
+        c_ += step_;
+        if (c_ > 1.0) {
+            c_ = 2.0 - c_;
+            step_ = -step_;
         }
+        return value;
     }
-}
 
-void applySineSquaredWindow(double* samples, int n) {
-    double p = 0.0;
-    const double dp = 1.0 / n;
-    for (int i = 0; i < n; ++i) {
-        double x = p * kPi;
+private:
+    double c_ = 0.0;
+    double step_;
+};
+
+class SineSquaredWindow {
+public:
+    explicit SineSquaredWindow(int n) : dp_(1.0 / n) {}
+    double next() {
+        double x = p_ * kPi;
         double s = 1.0;
         if (x > kPi) {
             x -= kPi;
@@ -44,22 +48,38 @@ void applySineSquaredWindow(double* samples, int n) {
         if (x > kPi / 2) x = kPi - x;
         const double x2 = x * x;
         const double v = s * x * (1.0 + x2 * (0.00761 * x2 - 0.16605));
-        samples[i] *= v * v;
-        p += dp;
+        p_ += dp_;
+        return v * v;
+    }
+
+private:
+    double p_ = 0.0;
+    double dp_;
+};
+
+template <typename Window>
+void applyWindow(double* samples, int n) {
+    Window w(n);
+    for (int i = 0; i < n; ++i) samples[i] *= w.next();
+}
+
+template <typename Window>
+void applyWindow(double* left, double* right, int n) {
+    Window w(n);
+    for (int i = 0; i < n; ++i) {
+        const double v = w.next();
+        left[i] *= v;
+        right[i] *= v;
     }
 }
 
-double readLinear(const double* x, int n, double phase) {
-    double t;
-    const int i = splitPosition(n, phase, t);
+inline double linearAt(const double* x, int n, int i, double t) {
     const double s0 = x[i];
     const double s1 = i + 1 < n ? x[i + 1] : 0.0;
     return s0 + t * (s1 - s0);
 }
 
-double readCubic(const double* x, int n, double phase) {
-    double t;
-    const int i = splitPosition(n, phase, t);
+inline double cubicAt(const double* x, int n, int i, double t) {
     const double xm1 = i >= 1 ? x[i - 1] : 0.0;
     const double x0 = x[i];
     const double x1 = i + 1 < n ? x[i + 1] : 0.0;
@@ -68,6 +88,39 @@ double readCubic(const double* x, int n, double phase) {
     const double c3 = (x0 - x1) * 1.5 + (x2 - xm1) * 0.5;
     const double c2 = c1 + (xm1 - x0) - c3;
     return x0 + t * (c1 + t * (c2 + t * c3));
+}
+
+}  // namespace
+
+void applyTriangleWindow(double* samples, int n) { applyWindow<TriangleWindow>(samples, n); }
+void applySineSquaredWindow(double* samples, int n) { applyWindow<SineSquaredWindow>(samples, n); }
+void applyTriangleWindow(double* left, double* right, int n) { applyWindow<TriangleWindow>(left, right, n); }
+void applySineSquaredWindow(double* left, double* right, int n) {
+    applyWindow<SineSquaredWindow>(left, right, n);
+}
+
+double readLinear(const double* x, int n, double phase) {
+    double t;
+    const int i = splitPosition(n, phase, t);
+    return linearAt(x, n, i, t);
+}
+
+double readCubic(const double* x, int n, double phase) {
+    double t;
+    const int i = splitPosition(n, phase, t);
+    return cubicAt(x, n, i, t);
+}
+
+StereoSample readLinear(const double* left, const double* right, int n, double phase) {
+    double t;
+    const int i = splitPosition(n, phase, t);
+    return {linearAt(left, n, i, t), linearAt(right, n, i, t)};
+}
+
+StereoSample readCubic(const double* left, const double* right, int n, double phase) {
+    double t;
+    const int i = splitPosition(n, phase, t);
+    return {cubicAt(left, n, i, t), cubicAt(right, n, i, t)};
 }
 
 }  // namespace sprinz

@@ -89,19 +89,27 @@ int BitmapFont::textWidth(Canvas& /*canvas*/, const char* text) const { return t
 void BitmapFont::drawText(Canvas& canvas, const char* text, int x, int y, int width, int height,
                           int align) const {
     if (text == nullptr || !image_) return;
-    const int w = textWidth(text);
-    if (align == kAlignCentre) x += (width - w) / 2;
-    if (align == kAlignRight) x += width - w;
-    y += (height - charHeight_) / 2;
+    // Widths are whole 32-bit numbers, so the pen moves in 64 bits; a pen
+    // this far off the canvas draws nothing more.
+    constexpr long long kFarAway = 1LL << 24;
+    const long long w = textWidth(text);
+    long long penX = x;
+    if (align == kAlignCentre) penX += (static_cast<long long>(width) - w) / 2;
+    if (align == kAlignRight) penX += static_cast<long long>(width) - w;
+    const long long penY = y + (static_cast<long long>(height) - charHeight_) / 2;
+    if (penY < -kFarAway || penY > kFarAway) return;
     const int imageWidth = image_->width();
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
         if (*p < kFirst || *p > kLast) continue;
+        if (penX > kFarAway) break;
         const int glyph = *p - kFirst;
         // Glyphs past the strip's width are drawn as far as the strip goes.
         const int left = offsets_[glyph];
         const int right = offsets_[glyph + 1] < imageWidth ? offsets_[glyph + 1] : imageWidth;
-        if (left < right) canvas.blit(*image_, PixelRect{left, 0, right, charHeight_}, x, y);
-        x += widths_[glyph];
+        if (left < right && penX >= -kFarAway)
+            canvas.blit(*image_, PixelRect{left, 0, right, charHeight_}, static_cast<int>(penX),
+                        static_cast<int>(penY));
+        penX += widths_[glyph];
     }
 }
 
