@@ -36,10 +36,15 @@ stage() {
   return $rc
 }
 
-# build PRESET: configure and build everything of a preset, output to a log.
+# build PRESET [TARGET...]: configure a preset and build the targets (all by
+# default), output to a log.
 build() {
   local preset=$1 log=$logs/build-$1.log
-  if cmake --preset "$preset" >"$log" 2>&1 && cmake --build --preset "$preset" -j "$jobs" >>"$log" 2>&1; then
+  shift
+  local targets=()
+  [[ $# -gt 0 ]] && targets=(--target "$@")
+  if cmake --preset "$preset" >"$log" 2>&1 &&
+      cmake --build --preset "$preset" -j "$jobs" "${targets[@]}" >>"$log" 2>&1; then
     echo "built $preset"
   else
     echo "build of $preset failed; end of $log:"
@@ -179,7 +184,14 @@ else
 fi
 
 stage "linux-asan" build linux-asan && stage "linux-asan ctest" run_ctest linux-asan
-stage "linux-tsan" build linux-tsan && stage "linux-tsan ctest" run_ctest linux-tsan
+# ThreadSanitizer runs only the tests labelled tsan, so only they are built.
+build_tsan() {
+  local tests
+  cmake --preset linux-tsan >"$logs/build-linux-tsan.log" 2>&1 || { build linux-tsan; return; }
+  tests=$(ctest --test-dir build/linux-tsan -N -L '^tsan$' | awk '$1 == "Test" && $2 ~ /^#/ {print $3}')
+  build linux-tsan $tests
+}
+stage "linux-tsan" build_tsan && stage "linux-tsan ctest" run_ctest linux-tsan
 
 # The benchmarks are run by hand (their figures depend on the machine); here
 # they only have to build.
