@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "controls/control_types.h"
 #include "platform/platform.h"
 #include "plugin/entry.h"
 #include "plugin/granular_effect.h"
@@ -42,7 +43,7 @@ private:
 sprinz::GranularEffect& effect() {
     static std::unique_ptr<sprinz::GranularEffect> instance = [] {
         platform::setModuleHandle(platform::savedInstanceHandle());
-        return std::unique_ptr<sprinz::GranularEffect>(sprinz::createEffectInstance(nullptr));
+        return std::unique_ptr<sprinz::GranularEffect>(sprinz::createEffectInstance(nullptr, false));
     }();
     return *instance;
 }
@@ -71,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // line breaks fall across read boundaries in every way.
     const int chunk = size > 0 ? 1 + data[0] % 64 : 2048;
     BytesSource source(data, size, size > 0 && data[0] >= 128 ? 2048 : chunk);
-    sprinz::SkinFactory factory(&effect());
+    sprinz::SkinFactory factory(&effect(), sprinz::builtInControls());
     sprinz::SkinReport report;
     std::unique_ptr<sprinz::Skin> skin = sprinz::interpretSkin(&source, factory, &report);
     if (skin) draw(*skin);

@@ -1,18 +1,43 @@
 #include "plugin/entry.h"
 
+#include "controls/control_types.h"
+#include "editor/plugin_editor.h"
 #include "engine/grain_random.h"
 #include "platform/platform.h"
 #include "plugin/granular_effect.h"
+#include "skin/skin_interpreter.h"
 
 namespace sprinz {
 
-GranularEffect* createEffectInstance(vst::HostCallback host) {
+namespace {
+
+#if defined(SPRINZ_PLUGIN_LIBRARY) && !defined(_WIN32)
+// Linux hosts get no editor from this build: its windows exist only in
+// process, and a host would show an empty frame.
+constexpr bool kLibraryHasEditor = false;
+#else
+constexpr bool kLibraryHasEditor = true;
+#endif
+
+}  // namespace
+
+GranularEffect* createEffectInstance(vst::HostCallback host, bool withEditor) {
     platform::setModuleHandle(platform::savedInstanceHandle());
     grain_random::setSeedSource(&platform::tickCount);
     // Out of memory while building the instance means no instance; nothing
     // may escape into the host.
     try {
-        return new GranularEffect(host);
+        std::unique_ptr<GranularEffect> effect(new GranularEffect(host));
+        if (withEditor) {
+            SkinFactory factory(effect.get(), builtInControls());
+            std::unique_ptr<Skin> skin = loadSkin(factory);
+            if (skin) {
+                auto editor = std::make_unique<PluginEditor>(effect.get());
+                editor->setSkin(std::move(skin));
+                effect->setEditor(editor.release());
+            }
+        }
+        return effect.release();
     } catch (...) {
         return nullptr;
     }
@@ -25,7 +50,7 @@ void setRandomSeed(std::uint64_t seed) { grain_random::seed(seed); }
 extern "C" vst::AEffect* VST_CALL VSTPluginMain(vst::HostCallback host) {
     if (host == nullptr) return nullptr;
     if (host(nullptr, vst::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
-    sprinz::GranularEffect* effect = sprinz::createEffectInstance(host);
+    sprinz::GranularEffect* effect = sprinz::createEffectInstance(host, sprinz::kLibraryHasEditor);
     return effect != nullptr ? effect->getAeffect() : nullptr;
 }
 

@@ -18,7 +18,9 @@ namespace sprinz {
 
 class GranularEffect;
 
-GranularEffect* createEffectInstance(vst::HostCallback host);
+// The effect with its editor when the built-in skin loads and `withEditor`
+// is set.
+GranularEffect* createEffectInstance(vst::HostCallback host, bool withEditor = true);
 
 // Makes the grain random generator start from `seed` instead of the tick
 // count, for reproducible renders. Only a program that links the effect in

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "editor/plugin_editor.h"
 #include "engine/denormal_guard.h"
 
 namespace sprinz {
@@ -121,6 +122,8 @@ void GranularEffect::applyParameters(bool /*fromReset*/) {
     settings_.apply(realValue(kGrains), realValue(kSize), realValue(kSizeVar), realValue(kPitch),
                     realValue(kPitchVar), realValue(kGain), realValue(kGainVar), realValue(kHiQual),
                     realValue(kMix));
+    // Host automation and program changes reach the screen this way.
+    if (editor_ != nullptr) static_cast<PluginEditor*>(editor_)->update();
 }
 
 bool GranularEffect::setBypass(bool on) {

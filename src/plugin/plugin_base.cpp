@@ -41,6 +41,11 @@ void PluginBase::writeParameterText(int index, const char* text) {
     applyParameters(false);
 }
 
+void PluginBase::reportAutomation(int index) {
+    if (host_ == nullptr || !isParameterIndex(index)) return;
+    callHost(vst::audioMasterAutomate, index, 0, nullptr, getParameter(index));
+}
+
 void PluginBase::setParameter(vst::Int32 index, float value) { writeParameter(index, value); }
 
 float PluginBase::getParameter(vst::Int32 index) { return static_cast<float>(storedValue(index)); }

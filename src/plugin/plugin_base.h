@@ -10,6 +10,7 @@
 
 #include "plugin/parameter.h"
 #include "plugin/program_bank.h"
+#include "ui/window/text_entry_client.h"
 #include "vst/audioeffectx.h"
 
 namespace sprinz {
@@ -21,7 +22,7 @@ struct Feature {
     void* data = nullptr;
 };
 
-class PluginBase : public vst::AudioEffectX {
+class PluginBase : public vst::AudioEffectX, public TextEntryClient {
 public:
     PluginBase(vst::HostCallback host, vst::Int32 programs, vst::Int32 parameters);
     ~PluginBase() override;
@@ -58,7 +59,9 @@ public:
 
     // The one write path for the host and the editor.
     void writeParameter(int index, double value);
-    void writeParameterText(int index, const char* text);
+    void writeParameterText(int index, const char* text) override;
+    // The automation report: the host hears the value getParameter gives.
+    void reportAutomation(int index) override;
 
     // What the editor's controls read.
     int parameterCount() const { return static_cast<int>(parameters_.size()); }
@@ -69,7 +72,7 @@ public:
     double storedValue(int index) const;
     double steppedValue(int index) const;
     double realValue(int index) const;
-    const char* displayText(int index) const;
+    const char* displayText(int index) const override;
     const char* labelledText(int index) const;
     bool isEditorOpen() const { return editorOpen_; }
 

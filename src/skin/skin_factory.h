@@ -29,21 +29,26 @@ struct ControlType {
     ControlFactory make;  // none while the family does not exist
 };
 
+// The control keywords in the order they are tried.
+struct ControlTable {
+    const ControlType* types = nullptr;
+    int count = 0;
+};
+
 class SkinFactory {
 public:
-    explicit SkinFactory(PluginBase* owner) : owner_(owner) {}
+    explicit SkinFactory(PluginBase* owner, ControlTable controls = {}) : owner_(owner), controls_(controls) {}
     virtual ~SkinFactory() = default;
 
     virtual std::unique_ptr<SkinResource> createResource(Skin& skin, const char* kind, SkinArguments args);
     virtual std::unique_ptr<Control> createControl(Skin& skin, const char* type, SkinArguments args);
 
     PluginBase* owner() const { return owner_; }
-
-    // The 26 control keywords in the order they are tried.
-    static const ControlType* controlTypes(int* count);
+    const ControlTable& controls() const { return controls_; }
 
 private:
     PluginBase* owner_;
+    ControlTable controls_;
 };
 
 }  // namespace sprinz

@@ -26,6 +26,8 @@ public:
 class FakeControl : public sprinz::Control {
 public:
     explicit FakeControl(std::string arg) : Control(nullptr), arg_(std::move(arg)) {}
+    void reset() override {}
+    void paint(sprinz::Canvas&) override {}
     std::string arg_;
 };
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "controls/control_types.h"
 #include "image/png_loaders.h"
 #include "options.h"
 #include "platform/platform.h"
@@ -27,7 +28,8 @@ namespace {
 // from NAME.png beside it, and its bitmap fonts from the same folder.
 class ScriptFolderFactory : public SkinFactory {
 public:
-    ScriptFolderFactory(PluginBase* owner, std::string folder) : SkinFactory(owner), folder_(std::move(folder)) {}
+    ScriptFolderFactory(PluginBase* owner, std::string folder)
+        : SkinFactory(owner, builtInControls()), folder_(std::move(folder)) {}
 
     std::unique_ptr<SkinResource> createResource(Skin& skin, const char* kind, SkinArguments args) override {
         if (sameWord(kind, "PngResource") && args.count == 5) {
@@ -148,7 +150,7 @@ int runSkin(const SkinOptions& options, std::string& report, std::string& error)
     // The skin's controls bind to the parameters of an effect; a private
     // instance without a host serves for that.
     platform::setModuleHandle(platform::savedInstanceHandle());
-    std::unique_ptr<GranularEffect> effect(createEffectInstance(nullptr));
+    std::unique_ptr<GranularEffect> effect(createEffectInstance(nullptr, false));
     SkinReport outcome;
     std::unique_ptr<Skin> skin;
     if (options.script) {
@@ -161,7 +163,7 @@ int runSkin(const SkinOptions& options, std::string& report, std::string& error)
         skin = interpretSkin(&source, factory, &outcome);
         report += "skin \"" + *options.script + "\"\n";
     } else {
-        SkinFactory factory(effect.get());
+        SkinFactory factory(effect.get(), builtInControls());
         skin = loadSkin(factory, &outcome);
         report += "skin built-in\n";
     }

@@ -1,0 +1,48 @@
+#include "controls/value_display.h"
+
+#include <cmath>
+
+#include "controls/binding.h"
+#include "editor/skin_window.h"
+#include "ui/canvas/canvas.h"
+
+namespace sprinz {
+
+std::unique_ptr<Control> ZValue::make(Skin& skin, PluginBase* owner, SkinArguments args) {
+    const int parameter = bindParameter(owner, args[0]);
+    SkinResource* font = bindResource(skin, args[1], kFontResourceType);
+    if (parameter < 0 || font == nullptr) return nullptr;
+    return std::make_unique<ZValue>(owner, parameter, static_cast<const ZFontResource*>(font)->font());
+}
+
+// The box goes with the read-out: its window, and the keyboard hook if open.
+ZValue::~ZValue() = default;
+
+void ZValue::drawFull(Canvas& canvas) {
+    takeBackgroundCopy(canvas);
+    dirty_ = true;
+}
+
+void ZValue::paint(Canvas& canvas) {
+    const double v = effect_->steppedValue(parameter_);
+    if (std::fabs(v - lastValue_) > 0.001) dirty_ = true;
+    if (!dirty_) return;
+    restoreBackgroundCopy(canvas);
+    if (font_ != nullptr) font_->drawText(canvas, effect_->labelledText(parameter_), 0, 0, width_, height_, kAlignCentre);
+    dirty_ = false;
+    lastValue_ = v;
+}
+
+bool ZValue::leftDown(bool, bool, int, int) {
+    const Parameter* p = effect_->parameter(parameter_);
+    if (p == nullptr || !p->acceptsText() || window_ == nullptr) return false;
+    if (!box_) {
+        box_ = std::make_unique<TextEntryBox>(effect_, window_);
+        box_->setParameterIndex(parameter_);
+    }
+    box_->setFont(font_ != nullptr ? font_->fontHandle() : nullptr);
+    box_->show(x_, y_, x_ + width_, y_ + height_);
+    return false;
+}
+
+}  // namespace sprinz

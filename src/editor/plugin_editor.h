@@ -1,0 +1,47 @@
+// The editor object the host talks to: reports the size, opens and closes
+// the skin window inside the host's window, and refreshes it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "editor/skin_window.h"
+#include "vst/aeffeditor.h"
+
+namespace sprinz {
+
+class PluginBase;
+
+class PluginEditor : public vst::AEffEditor {
+public:
+    explicit PluginEditor(PluginBase* effect);
+    ~PluginEditor() override;
+
+    bool getRect(vst::ERect** rect) override;
+    bool open(void* parentWindow) override;
+    void close() override;
+    void idle() override;
+
+    virtual PluginBase* plugin() const;
+    // Makes the skin window, attaches the skin to it and records the start
+    // page; no skin, no window.
+    virtual void setSkin(std::unique_ptr<Skin> skin);
+    // Any thread: asks for a repaint and clears the dirty mark.
+    virtual void update();
+    virtual void markDirty() { dirty_.store(true, std::memory_order_relaxed); }
+
+    // idle at a given tick count: refreshes when marked dirty and more than
+    // 40 ms (modulo 2^32) after the last idle refresh.
+    void idleAt(std::uint32_t ticks);
+    SkinWindow* skinWindow() const { return window_.get(); }
+    bool isDirty() const { return dirty_.load(std::memory_order_relaxed); }
+
+private:
+    std::unique_ptr<SkinWindow> window_;
+    vst::ERect rect_{};
+    std::atomic<bool> dirty_{false};
+    std::uint32_t lastRefresh_ = 0;
+};
+
+}  // namespace sprinz
