@@ -18,6 +18,7 @@ public:
     int read(void* buffer, int n) override {
         size_t count = size_ - at_;
         if (count > static_cast<size_t>(n)) count = static_cast<size_t>(n);
+        if (count == 0) return 0;
         std::memcpy(buffer, data_ + at_, count);
         at_ += count;
         return static_cast<int>(count);

@@ -28,6 +28,7 @@ public:
         size_t count = size_ - at_;
         if (count > static_cast<size_t>(n)) count = static_cast<size_t>(n);
         if (count > static_cast<size_t>(chunk_)) count = static_cast<size_t>(chunk_);
+        if (count == 0) return 0;
         std::memcpy(buffer, data_ + at_, count);
         at_ += count;
         return static_cast<int>(count);

@@ -1,6 +1,5 @@
 #include "ui/controls/control.h"
 
-#include "editor/skin_window.h"
 #include "plugin/plugin_base.h"
 #include "ui/canvas/canvas.h"
 
@@ -27,10 +26,6 @@ void Control::beginEdit(int parameter) const {
 
 void Control::endEdit(int parameter) const {
     if (effect_ != nullptr) effect_->endEdit(parameter);
-}
-
-void Control::invalidate() const {
-    if (window_ != nullptr) window_->invalidate();
 }
 
 }  // namespace sprinz
