@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "audio_file.h"
+#include "editor_command.h"
+#include "editor_script.h"
 #include "host.h"
 #include "info.h"
 #include "options.h"
@@ -30,6 +32,8 @@ const char kGeneralHelp[] =
     "  render   process a mono or stereo audio file through the effect\n"
     "  png      decode a PNG file or a built-in picture with the plug-in's decoder\n"
     "  skin     interpret the built-in skin or a skin script and list the result\n"
+    "  editor   open the effect's editor in a window, run a gesture script\n"
+    "           against it and save a screenshot\n"
     "  help     show this text, or with a command name that command's options\n"
     "\n"
     "Run 'sprinz COMMAND --help' for the options of a command.\n"
@@ -118,6 +122,31 @@ const char kSkinHelp[] =
     "                  into OUT.png, for looking at\n"
     "  -h, --help      show this text\n";
 
+const char kEditorHelp[] =
+    "usage: sprinz editor [--plugin PATH] [--script FILE] [--shot OUT.png] [--log]\n"
+    "\n"
+    "Opens the effect's editor the way hosts do: asks its size (effEditGetRect),\n"
+    "makes a top-level window with a client area of that size, opens the editor\n"
+    "in it (effEditOpen) and runs a message loop, with effEditIdle from a timer.\n"
+    "Then runs the script's actions in order, saves the screenshot and closes\n"
+    "the editor. Input reaches the editor as the window system delivers it: on\n"
+    "Windows as real input (the pointer placed with SetCursorPos, buttons and\n"
+    "keys sent with SendInput, the window in front) where the point is on the\n"
+    "screen and over the window, else as messages posted to the window under\n"
+    "the point; on Linux through the in-process window model, where the\n"
+    "built-in Sprinz has its editor (the Linux Sprinz.so announces none).\n"
+    "\n"
+    "Options:\n"
+    "  --plugin PATH    host the VST 2.4 plug-in binary at PATH instead of the\n"
+    "                   built-in Sprinz; it must announce an editor\n"
+    "  --script FILE    run the actions in FILE ('-' reads standard input)\n"
+    "  --shot OUT.png   save what the window shows at the end\n"
+    "  --log            print every callback the effect makes to the host, one\n"
+    "                   per line: 'automate INDEX VALUE', 'beginEdit INDEX',\n"
+    "                   'endEdit INDEX', and the others by name\n"
+    "  -h, --help       show this text\n"
+    "\n";
+
 int fail(int status, const std::string& error) {
     std::fprintf(stderr, "sprinz: %s\n", error.c_str());
     return status;
@@ -142,6 +171,7 @@ int main(int argc, char** argv) {
             std::printf("%s\n%s%s", kRenderHelp, audioFileHelp(), kRenderOptionsHelp);
         else if (line.command == Command::Png) std::fputs(kPngHelp, stdout);
         else if (line.command == Command::Skin) std::fputs(kSkinHelp, stdout);
+        else if (line.command == Command::Editor) std::printf("%s%s", kEditorHelp, kEditorScriptHelp);
         else std::fputs(kGeneralHelp, stdout);
         return kExitOk;
     }
@@ -162,6 +192,10 @@ int main(int argc, char** argv) {
         std::fputs(report.c_str(), stdout);
         std::fflush(stdout);
         return failure.empty() ? status : fail(status, failure);
+    }
+    if (line.command == Command::Editor) {
+        const int status = runEditor(line.editor, builtIn, failure);
+        return status == kExitOk ? kExitOk : fail(status, failure);
     }
     const int status = runRender(line.render, builtIn, failure);
     return status == kExitOk ? kExitOk : fail(status, failure);

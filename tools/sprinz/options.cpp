@@ -7,7 +7,7 @@ namespace sprinz::tool {
 namespace {
 
 // Which commands take an option.
-enum : unsigned { kInfo = 1, kRender = 2, kPng = 4, kSkin = 8 };
+enum : unsigned { kInfo = 1, kRender = 2, kPng = 4, kSkin = 8, kEditor = 16 };
 
 struct Option {
     const char* name;
@@ -18,9 +18,10 @@ struct Option {
 const Option kOptions[] = {
     {"--program", true, kRender}, {"--set", true, kRender},    {"--seed", true, kRender},
     {"--block", true, kRender},   {"--format", true, kRender}, {"--bypass", false, kRender},
-    {"--plugin", true, kInfo | kRender | kPng},
+    {"--plugin", true, kInfo | kRender | kPng | kEditor},
     {"--out", true, kPng},        {"--resource", true, kPng},
-    {"--script", true, kSkin},    {"--draw", true, kSkin},
+    {"--script", true, kSkin | kEditor}, {"--draw", true, kSkin},
+    {"--shot", true, kEditor},    {"--log", false, kEditor},
 };
 
 unsigned commandBit(Command c) {
@@ -29,6 +30,7 @@ unsigned commandBit(Command c) {
     case Command::Render: return kRender;
     case Command::Png: return kPng;
     case Command::Skin: return kSkin;
+    case Command::Editor: return kEditor;
     default: return 0;
     }
 }
@@ -51,6 +53,7 @@ const char* commandName(Command c) {
     case Command::Info: return "info";
     case Command::Png: return "png";
     case Command::Skin: return "skin";
+    case Command::Editor: return "editor";
     default: return "render";
     }
 }
@@ -60,7 +63,8 @@ struct CommandWord {
     Command command;
 };
 const CommandWord kCommands[] = {
-    {"info", Command::Info}, {"render", Command::Render}, {"png", Command::Png}, {"skin", Command::Skin}};
+    {"info", Command::Info}, {"render", Command::Render}, {"png", Command::Png}, {"skin", Command::Skin},
+    {"editor", Command::Editor}};
 
 Command commandNamed(const std::string& word) {
     for (const CommandWord& c : kCommands)
@@ -83,13 +87,19 @@ std::string applyOption(const std::string& name, const std::string& value, std::
         if (value.empty()) return "--plugin needs the path of a plug-in";
         if (line.command == Command::Info) line.info.plugin = value;
         else if (line.command == Command::Png) line.png.plugin = value;
+        else if (line.command == Command::Editor) line.editor.plugin = value;
         else r.plugin = value;
-    } else if (name == "--out" || name == "--resource" || name == "--script" || name == "--draw") {
+    } else if (name == "--out" || name == "--resource" || name == "--script" || name == "--draw" ||
+               name == "--shot") {
         if (value.empty()) return name + " needs a value";
         if (name == "--out") line.png.out = value;
         else if (name == "--resource") line.png.resource = value;
+        else if (name == "--script" && line.command == Command::Editor) line.editor.script = value;
         else if (name == "--script") line.skin.script = value;
+        else if (name == "--shot") line.editor.shot = value;
         else line.skin.draw = value;
+    } else if (name == "--log") {
+        line.editor.log = true;
     } else if (name == "--program") {
         if (value.empty()) return "--program needs a program number or name";
         r.program = value;
@@ -157,7 +167,7 @@ std::string parseCommandOptions(const std::vector<std::string>& args, CommandLin
         const std::string error = applyOption(name, value, seen, line);
         if (!error.empty()) return error;
     }
-    if (line.command == Command::Info || line.command == Command::Skin) {
+    if (line.command == Command::Info || line.command == Command::Skin || line.command == Command::Editor) {
         if (!positional.empty())
             return std::string(commandName(line.command)) + " takes no file names, got " + quoted(positional[0]);
         return "";
@@ -217,7 +227,7 @@ std::string parseCommandLine(const std::vector<std::string>& args, CommandLine& 
         if (args.size() == 2) {
             line.command = commandNamed(args[1]);
             if (line.command == Command::None)
-                return "no help for " + quoted(args[1]) + "; the commands are info, render, png and skin";
+                return "no help for " + quoted(args[1]) + "; the commands are info, render, png, skin and editor";
         }
         return "";
     }

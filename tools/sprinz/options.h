@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio_file.h"
+#include "editor_command.h"
 #include "png_command.h"
 #include "skin_command.h"
 
@@ -20,7 +21,7 @@ constexpr int kExitBadInput = 2;  // options, input files, names or the plug-in
 constexpr int kDefaultBlock = 512;
 constexpr int kMaxBlock = 65536;
 
-enum class Command { None, Info, Render, Png, Skin };
+enum class Command { None, Info, Render, Png, Skin, Editor };
 
 struct ParameterText {
     std::string name;
@@ -51,6 +52,7 @@ struct CommandLine {
     RenderOptions render;
     PngOptions png;
     SkinOptions skin;
+    EditorOptions editor;
 };
 
 // Fills `line` from the arguments after the program name; answers "" or a
