@@ -15,7 +15,7 @@ packages=(
 )
 case "$what" in
   build) ;;
-  test) packages+=(wine wine64 wine32:i386 xvfb xauth libbenchmark-dev) ;;
+  test) packages+=(wine wine64 wine32:i386 xvfb xauth libbenchmark-dev clang libclang-rt-14-dev) ;;
   *) echo "usage: $0 build|test" >&2; exit 2 ;;
 esac
 
