@@ -25,6 +25,12 @@ void destroyHostWindow(WindowHandle window);
 using HostTick = void (*)(void* context);
 void setHostTimer(WindowHandle window, unsigned period, HostTick tick, void* context);
 
+// key(context, virtualKey) runs for every key press that reaches the
+// host's message loop, that is, that no keyboard hook took; Shift and Ctrl
+// are left out, as hosts take them for modifiers.
+using HostKey = void (*)(void* context, unsigned virtualKey);
+void setHostKeyHandler(WindowHandle window, HostKey key, void* context);
+
 // Dispatches messages (input, paints, timer ticks) for `milliseconds`, then
 // on until nothing is pending any more, so that what was asked for has been
 // delivered and painted when it returns.

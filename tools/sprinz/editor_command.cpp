@@ -138,6 +138,7 @@ public:
                 return kExitFailed;
             }
             platform::setHostTimer(window_, kIdlePeriodMs, &EditorSession::tick, this);
+            platform::setHostKeyHandler(window_, &EditorSession::hostKey, this);
         } else if (width != width_ || height != height_) {
             platform::resizeHostWindow(window_, width, height);
         }
@@ -219,6 +220,11 @@ private:
     static void tick(void* context) {
         auto* session = static_cast<EditorSession*>(context);
         if (session->open_) session->host_.dispatch(vst::effEditIdle);
+    }
+
+    // A key no hook took: a host would act on it as a shortcut.
+    static void hostKey(void*, unsigned key) {
+        if (logCallbacks) std::printf("hostKey %s\n", keyName(key).c_str());
     }
 
     void settle() { platform::runHostLoop(window_, 0); }

@@ -72,11 +72,12 @@ struct KeyName {
     const char* name;
     unsigned key;
 };
+// The first name of a key is the one reports use.
 constexpr KeyName kKeys[] = {
-    {"enter", platform::vk::kReturn}, {"return", platform::vk::kReturn}, {"escape", platform::vk::kEscape},
-    {"esc", platform::vk::kEscape},   {"tab", platform::vk::kTab},       {"space", platform::vk::kSpace},
-    {"backspace", platform::vk::kBack}, {"delete", platform::vk::kDelete}, {"left", platform::vk::kLeft},
-    {"right", platform::vk::kRight},  {"home", platform::vk::kHome},     {"end", platform::vk::kEnd},
+    {"Enter", platform::vk::kReturn}, {"Return", platform::vk::kReturn}, {"Escape", platform::vk::kEscape},
+    {"Esc", platform::vk::kEscape},   {"Tab", platform::vk::kTab},       {"Space", platform::vk::kSpace},
+    {"Backspace", platform::vk::kBack}, {"Delete", platform::vk::kDelete}, {"Left", platform::vk::kLeft},
+    {"Right", platform::vk::kRight},  {"Home", platform::vk::kHome},     {"End", platform::vk::kEnd},
 };
 
 struct MouseWord {
@@ -118,7 +119,7 @@ std::string parseLine(const std::string& line, const std::vector<std::string>& w
         }
         action.kind = ActionKind::Key;
         for (const KeyName& k : kKeys) {
-            if (lower(w[1]) == k.name) {
+            if (lower(w[1]) == lower(k.name)) {
                 action.key = k.key;
                 return "";
             }
@@ -163,6 +164,13 @@ std::string parseLine(const std::string& line, const std::vector<std::string>& w
 }
 
 }  // namespace
+
+std::string keyName(unsigned key) {
+    for (const KeyName& k : kKeys)
+        if (k.key == key) return k.name;
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::string(1, static_cast<char>(key));
+    return std::to_string(key);
+}
 
 std::string parseEditorScript(const std::string& script, std::vector<Action>& actions) {
     actions.clear();

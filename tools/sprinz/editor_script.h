@@ -26,6 +26,10 @@ constexpr int kMostWait = 600000;
 // are skipped. Answers "" or "line N: what is wrong".
 std::string parseEditorScript(const std::string& script, std::vector<Action>& actions);
 
+// A key's name as the script writes it: "Enter", "Q", "7", else the
+// virtual-key code in decimal.
+std::string keyName(unsigned key);
+
 // The help text's list of actions.
 extern const char kEditorScriptHelp[];
 

@@ -143,7 +143,10 @@ const char kEditorHelp[] =
     "  --shot OUT.png   save what the window shows at the end\n"
     "  --log            print every callback the effect makes to the host, one\n"
     "                   per line: 'automate INDEX VALUE', 'beginEdit INDEX',\n"
-    "                   'endEdit INDEX', and the others by name\n"
+    "                   'endEdit INDEX', and the others by name; and as\n"
+    "                   'hostKey NAME' every key that reaches the host's message\n"
+    "                   loop, one a host could take as a shortcut (keys typed\n"
+    "                   into an open text box do not)\n"
     "  -h, --help       show this text\n"
     "\n";
 

@@ -21,6 +21,8 @@ struct HostState {
     HostTick tick = nullptr;
     void* context = nullptr;
     std::uint32_t lastTick = 0;
+    HostKey key = nullptr;
+    void* keyContext = nullptr;
     bool leftHeld = false;
     bool rightHeld = false;
 };
@@ -37,6 +39,52 @@ void runDueTick() {
     if (static_cast<std::uint32_t>(now - host.lastTick) < host.period) return;
     host.lastTick = now;
     host.tick(host.context);
+}
+
+// A key press as the keyboard delivers it; the model's loop stands for the
+// host's, so a press that reached it is the host's.
+void press(unsigned key) {
+    const bool reached = headless::sendKey(key, true);
+    headless::sendKey(key, false);
+    if (reached && host.key != nullptr && key != vk::kShift && key != vk::kControl) host.key(host.keyContext, key);
+}
+
+// The key of a US keyboard that types a character, and whether with Shift.
+bool characterKey(char c, unsigned* key, bool* shift) {
+    static const char kShiftedDigits[] = ")!@#$%^&*(";
+    struct Punctuation {
+        unsigned key;
+        char plain, shifted;
+    };
+    static const Punctuation kPunctuation[] = {
+        {0xBA, ';', ':'}, {0xBB, '=', '+'}, {0xBC, ',', '<'},  {0xBD, '-', '_'}, {0xBE, '.', '>'}, {0xBF, '/', '?'},
+        {0xC0, '`', '~'}, {0xDB, '[', '{'}, {0xDC, '\\', '|'}, {0xDD, ']', '}'}, {0xDE, '\'', '"'},
+    };
+    *shift = false;
+    if (c >= 'a' && c <= 'z') {
+        *key = static_cast<unsigned>(c - 'a' + 'A');
+        return true;
+    }
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ') {
+        *key = static_cast<unsigned>(c);
+        *shift = c >= 'A' && c <= 'Z';
+        return true;
+    }
+    for (int i = 0; i < 10; ++i) {
+        if (c == kShiftedDigits[i]) {
+            *key = static_cast<unsigned>('0' + i);
+            *shift = true;
+            return true;
+        }
+    }
+    for (const Punctuation& p : kPunctuation) {
+        if (c == p.plain || c == p.shifted) {
+            *key = p.key;
+            *shift = c == p.shifted;
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -105,12 +153,25 @@ void sendHostMouse(WindowHandle window, MouseAction action, int x, int y, bool s
     headless::sendMouse(window, message, x, y, keys);
 }
 
-void sendHostKey(WindowHandle, unsigned virtualKey) {
-    headless::sendKey(virtualKey, true);
-    headless::sendKey(virtualKey, false);
+void setHostKeyHandler(WindowHandle window, HostKey key, void* context) {
+    if (window != host.window) return;
+    host.key = key;
+    host.keyContext = context;
 }
 
-void typeHostText(WindowHandle, const char* text) { headless::typeText(text); }
+void sendHostKey(WindowHandle, unsigned virtualKey) { press(virtualKey); }
+
+void typeHostText(WindowHandle, const char* text) {
+    if (text == nullptr) return;
+    for (const char* c = text; *c != '\0'; ++c) {
+        unsigned key = 0;
+        bool shift = false;
+        if (!characterKey(*c, &key, &shift)) continue;
+        if (shift) headless::sendKey(vk::kShift, true);
+        press(key);
+        if (shift) headless::sendKey(vk::kShift, false);
+    }
+}
 
 const char* hostInputRoute() { return "in-process model"; }
 

@@ -18,22 +18,27 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBO
 constexpr DWORD kQuietMs = 40;
 constexpr DWORD kMostSettleMs = 2000;
 
-struct Timer {
+// What the host window keeps in its user data.
+struct HostState {
     HostTick tick = nullptr;
-    void* context = nullptr;
+    void* tickContext = nullptr;
+    HostKey key = nullptr;
+    void* keyContext = nullptr;
 };
+
+HostState* stateOf(HWND window) { return reinterpret_cast<HostState*>(GetWindowLongPtrA(window, GWLP_USERDATA)); }
 
 HWND native(WindowHandle window) { return reinterpret_cast<HWND>(window); }
 
 LRESULT CALLBACK hostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_TIMER && wParam == kTimerId) {
-        const auto* timer = reinterpret_cast<const Timer*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-        if (timer != nullptr && timer->tick != nullptr) timer->tick(timer->context);
+        const HostState* state = stateOf(window);
+        if (state != nullptr && state->tick != nullptr) state->tick(state->tickContext);
         return 0;
     }
     if (message == WM_NCDESTROY) {
         KillTimer(window, kTimerId);
-        delete reinterpret_cast<Timer*>(SetWindowLongPtrA(window, GWLP_USERDATA, 0));
+        delete reinterpret_cast<HostState*>(SetWindowLongPtrA(window, GWLP_USERDATA, 0));
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -57,12 +62,17 @@ SIZE outerSize(int width, int height) {
 }
 
 // Takes and dispatches every pending message; answers whether one was not
-// a timer tick.
-bool dispatchPending() {
+// a timer tick. Keys that get here were taken by no hook.
+bool dispatchPending(HWND host) {
     bool active = false;
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message != WM_TIMER) active = true;
+        if (msg.message == WM_KEYDOWN && msg.wParam != VK_SHIFT && msg.wParam != VK_CONTROL &&
+            (msg.hwnd == host || IsChild(host, msg.hwnd))) {
+            const HostState* state = stateOf(host);
+            if (state != nullptr && state->key != nullptr) state->key(state->keyContext, static_cast<unsigned>(msg.wParam));
+        }
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
@@ -81,7 +91,7 @@ WindowHandle createHostWindow(const char* title, int width, int height) {
     HWND window = CreateWindowExA(0, kHostClass, title, kStyle, 32, 32, size.cx, size.cy, nullptr, nullptr,
                                   instance, nullptr);
     if (window == nullptr) return nullptr;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new Timer));
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new HostState));
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
     SetForegroundWindow(window);
@@ -97,28 +107,35 @@ bool resizeHostWindow(WindowHandle window, int width, int height) {
 
 void destroyHostWindow(WindowHandle window) {
     DestroyWindow(native(window));
-    dispatchPending();
+    dispatchPending(native(window));
 }
 
 void setHostTimer(WindowHandle window, unsigned period, HostTick tick, void* context) {
-    auto* timer = reinterpret_cast<Timer*>(GetWindowLongPtrA(native(window), GWLP_USERDATA));
-    if (timer == nullptr) return;
-    timer->tick = tick;
-    timer->context = context;
+    HostState* state = stateOf(native(window));
+    if (state == nullptr) return;
+    state->tick = tick;
+    state->tickContext = context;
     if (tick != nullptr) SetTimer(native(window), kTimerId, period, nullptr);
     else KillTimer(native(window), kTimerId);
+}
+
+void setHostKeyHandler(WindowHandle window, HostKey key, void* context) {
+    HostState* state = stateOf(native(window));
+    if (state == nullptr) return;
+    state->key = key;
+    state->keyContext = context;
 }
 
 void runHostLoop(WindowHandle window, unsigned milliseconds) {
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < milliseconds && IsWindow(native(window))) {
-        dispatchPending();
+        dispatchPending(native(window));
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     }
     const DWORD settleStart = GetTickCount();
     DWORD lastActive = settleStart;
     for (;;) {
-        if (dispatchPending()) lastActive = GetTickCount();
+        if (dispatchPending(native(window))) lastActive = GetTickCount();
         const DWORD now = GetTickCount();
         if (now - lastActive >= kQuietMs || now - settleStart >= kMostSettleMs) break;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
