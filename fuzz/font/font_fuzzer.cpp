@@ -6,29 +6,11 @@
 #include <initializer_list>
 #include <memory>
 
+#include "../bytes_source.h"
 #include "skin/bitmap_font.h"
 #include "ui/canvas/canvas.h"
 
 namespace {
-
-class BytesSource : public sprinz::ByteSource {
-public:
-    BytesSource(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool isOpen() const override { return true; }
-    int read(void* buffer, int n) override {
-        size_t count = size_ - at_;
-        if (count > static_cast<size_t>(n)) count = static_cast<size_t>(n);
-        if (count == 0) return 0;
-        std::memcpy(buffer, data_ + at_, count);
-        at_ += count;
-        return static_cast<int>(count);
-    }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t at_ = 0;
-};
 
 // A strip narrower than most descriptions ask for, so glyphs past its end
 // are read too.
@@ -42,7 +24,7 @@ std::unique_ptr<sprinz::Image> strip() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    BytesSource source(data, size);
+    fuzz::BytesSource source(data, size);
     std::unique_ptr<sprinz::BitmapFont> font = sprinz::BitmapFont::build(&source, strip());
     if (!font) return 0;
     static sprinz::Canvas canvas(nullptr, 120, 40);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "../bytes_source.h"
 #include "controls/control_types.h"
 #include "platform/platform.h"
 #include "plugin/entry.h"
@@ -19,27 +20,6 @@
 #include "ui/canvas/canvas.h"
 
 namespace {
-
-class BytesSource : public sprinz::ByteSource {
-public:
-    BytesSource(const uint8_t* data, size_t size, int chunk) : data_(data), size_(size), chunk_(chunk) {}
-    bool isOpen() const override { return true; }
-    int read(void* buffer, int n) override {
-        size_t count = size_ - at_;
-        if (count > static_cast<size_t>(n)) count = static_cast<size_t>(n);
-        if (count > static_cast<size_t>(chunk_)) count = static_cast<size_t>(chunk_);
-        if (count == 0) return 0;
-        std::memcpy(buffer, data_ + at_, count);
-        at_ += count;
-        return static_cast<int>(count);
-    }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t at_ = 0;
-    int chunk_;
-};
 
 sprinz::GranularEffect& effect() {
     static std::unique_ptr<sprinz::GranularEffect> instance = [] {
@@ -72,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The first byte picks the size of the source's reads, so lines and
     // line breaks fall across read boundaries in every way.
     const int chunk = size > 0 ? 1 + data[0] % 64 : 2048;
-    BytesSource source(data, size, size > 0 && data[0] >= 128 ? 2048 : chunk);
+    fuzz::BytesSource source(data, size, size > 0 && data[0] >= 128 ? 2048 : chunk);
     sprinz::SkinFactory factory(&effect(), sprinz::builtInControls());
     sprinz::SkinReport report;
     std::unique_ptr<sprinz::Skin> skin = sprinz::interpretSkin(&source, factory, &report);

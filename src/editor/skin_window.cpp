@@ -179,14 +179,17 @@ MessageHandler::Result SkinWindow::buttonDown(Button button, WParam keys, int x,
     return 0;
 }
 
+int SkinWindow::eventTarget(int x, int y) const {
+    if (capturedIndex_ >= 0 && capturedIndex_ < static_cast<int>(skin_->controls().size())) return capturedIndex_;
+    return hitTest(x, y);
+}
+
 MessageHandler::Result SkinWindow::buttonUp(Button button, WParam keys, int x, int y) {
     if (!skin_) return 0;
     const ButtonState k = modifiers(keys);
-    const auto& controls = skin_->controls();
-    int target = capturedIndex_;
-    if (target < 0 || target >= static_cast<int>(controls.size())) target = hitTest(x, y);
+    const int target = eventTarget(x, y);
     if (target < 0) return 0;
-    Control& c = *controls[target];
+    Control& c = *skin_->controls()[target];
     const bool release = button == Button::Left ? c.leftUp(k.shift, k.ctrl, x - c.x(), y - c.y())
                                                 : c.rightUp(k.shift, k.ctrl, x - c.x(), y - c.y());
     if (release) {
@@ -204,11 +207,9 @@ MessageHandler::Result SkinWindow::onRButtonUp(WParam keys, int x, int y) { retu
 MessageHandler::Result SkinWindow::onMouseMove(WParam keys, int x, int y) {
     if (!skin_) return 0;
     const ButtonState k = modifiers(keys);
-    const auto& controls = skin_->controls();
-    int target = capturedIndex_;
-    if (target < 0 || target >= static_cast<int>(controls.size())) target = hitTest(x, y);
+    const int target = eventTarget(x, y);
     if (target < 0) return 0;
-    Control& c = *controls[target];
+    Control& c = *skin_->controls()[target];
     c.mouseMove(k.shift, k.ctrl, x - c.x(), y - c.y());
     return 0;
 }

@@ -55,6 +55,8 @@ public:
 private:
     void compose();
     int hitTest(int x, int y) const;
+    // The control holding the capture, else the one under the point; -1.
+    int eventTarget(int x, int y) const;
     enum class Button { Left, Right };
     Result buttonDown(Button button, WParam keys, int x, int y);
     Result buttonUp(Button button, WParam keys, int x, int y);

@@ -8,23 +8,7 @@
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-
-# run(<result var> <program> <args>...): runs under the emulator, if any.
-function(run result)
-  execute_process(COMMAND ${EMULATOR} ${ARGN}
-    WORKING_DIRECTORY ${WORK}
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  set(${result} ${rc} PARENT_SCOPE)
-  set(${result}_OUT "${out}" PARENT_SCOPE)
-  set(${result}_ERR "${err}" PARENT_SCOPE)
-endfunction()
-
-function(must_succeed what)
-  run(r ${ARGN})
-  if(NOT r EQUAL 0)
-    message(FATAL_ERROR "${what} failed (${r}): ${r_ERR}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/cli_common.cmake)
 
 # The channel count of a WAV file whose first chunk is fmt.
 function(wav_channels file result)

@@ -6,28 +6,7 @@
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-
-function(run result)
-  execute_process(COMMAND ${EMULATOR} ${ARGN}
-    WORKING_DIRECTORY ${WORK}
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  string(REPLACE "\r" "" out "${out}")
-  set(${result} ${rc} PARENT_SCOPE)
-  set(${result}_OUT "${out}" PARENT_SCOPE)
-  set(${result}_ERR "${err}" PARENT_SCOPE)
-endfunction()
-
-# expect(<status> <text the output must hold> <program> <args>...)
-function(expect status text)
-  run(r ${ARGN})
-  if(NOT r EQUAL ${status})
-    message(FATAL_ERROR "${ARGN}: exit status ${r}, expected ${status}: ${r_ERR}")
-  endif()
-  string(FIND "${r_OUT}" "${text}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "${ARGN}: output lacks '${text}':\n${r_OUT}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/cli_common.cmake)
 
 foreach(picture "ORVA_BG: 332 x 190" "VP_BIGPOT: 42 x 4004" "VP_SMALLPOT: 36 x 3458" "VP_HIGHQUAL: 101 x 42")
   string(REGEX REPLACE ":.*" "" name "${picture}")
