@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Sprinz needs that are missing.
 #   scripts/deps.sh build   compilers, CMake, libraries (enough for build.sh)
-#   scripts/deps.sh test    also Wine (32- and 64-bit), Xvfb, Google Benchmark, libpng
+#   scripts/deps.sh test    also Wine (32- and 64-bit), Xvfb, Google Benchmark, clang (fuzzing)
 # Does nothing, and needs no root, when everything is there already.
 set -euo pipefail
 
