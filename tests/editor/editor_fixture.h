@@ -65,16 +65,22 @@ public:
 
 using Log = std::vector<std::string>;
 
-// The host's window the editor opens in: a shown top-level window.
+// The host's window the editor opens in: a top-level window, hidden unless
+// asked (Wine without a window manager takes seconds to withdraw a shown
+// one, and nothing here needs the screen).
 class HostWindow : public Window {
 public:
+    explicit HostWindow(bool shown = false) : shown_(shown) {}
     void prepareCreate(platform::CreationRecord& record) override {
-        record.style = static_cast<std::int32_t>(0x00CF0000u | platform::style::kVisible);
+        record.style = static_cast<std::int32_t>(0x00CF0000u | (shown_ ? platform::style::kVisible : 0u));
         record.x = 0;
         record.y = 0;
         record.width = 420;
         record.height = 320;
     }
+
+private:
+    bool shown_;
 };
 
 // An effect made the way a host makes it.
@@ -186,6 +192,8 @@ class EditorFixture : public ::testing::Test, public WindowDriver {
 protected:
     void SetUp() override {
         ASSERT_NE(plugin.effect(), nullptr);
+        // A program of defaults: every range half way, Hi Qual off.
+        plugin.dispatch(vst::effSetProgram, 0, 2);
         ASSERT_NE(host.create(nullptr), nullptr);
         editor = plugin.editor();
         ASSERT_NE(editor, nullptr);

@@ -56,8 +56,8 @@ TEST_F(EditorTest, OpeningComposesTheBackgroundAndTheControlsDrawTheirValues) {
         EXPECT_EQ(pixelsOf(*pot), potPicture(frames, frame, picture, pot->x(), pot->y())) << "pot " << i;
         EXPECT_NE(pixelsOf(*pot), potPicture(frames, -1, picture, pot->x(), pot->y())) << "pot " << i;
     }
-    // The first program's Size, 50 ms, is 0.8 of the way: frame 72.
-    EXPECT_EQ(as<ZImgPot>(kSizePotIndex)->lastFrame(), 72);
+    // Size 35 ms, half way: frame 45.
+    EXPECT_EQ(as<ZImgPot>(kSizePotIndex)->lastFrame(), 45);
 }
 
 TEST_F(EditorTest, TheFooterIsBlackWithGreyCreditsLeftAndANoticeRight) {
@@ -131,7 +131,7 @@ TEST_F(EditorTest, ReopeningShowsTheSamePageWithTheValuesHeldThen) {
     EXPECT_FALSE(platform::isWindow(first));
     EXPECT_EQ(window->canvas(), nullptr);
     EXPECT_EQ(editor->skinWindow(), window);  // the window object and its skin stay
-    plugin.set(kSize, 0.3f);  // from 0.8
+    plugin.set(kSize, 0.3f);  // from 0.5
     plugin.set(kHiQual, 1.0f);  // from off
 
     openEditor();
