@@ -63,12 +63,15 @@ TEST_F(ControlsTest, PotDragLaw) {
 TEST_F(ControlsTest, PotDragTellsTheHostEveryStepInsideOneEdit) {
     press(kSizePot.x, kSizePot.y);
     move(kSizePot.x, kSizePot.y - 10);
+    plugin.set(kMix, 0.0f);  // host automation of another parameter meanwhile
     move(kSizePot.x, kSizePot.y - 20);
+    // One paint shows both.
+    paint();
+    EXPECT_EQ(as<ZImgPot>(kSizePotIndex)->lastFrame(), 63);
+    EXPECT_EQ(as<ZImgPot>(1)->lastFrame(), 0);
     release(kSizePot.x, kSizePot.y - 20);
     EXPECT_EQ(RecordingHost::log(),
               (Log{"begin 1", "automate 1 0.5000", "automate 1 0.6000", "automate 1 0.7000", "end 1"}));
-    paint();
-    EXPECT_EQ(as<ZImgPot>(kSizePotIndex)->lastFrame(), 63);
 }
 
 TEST_F(ControlsTest, PotCtrlClickResetsToTheDefaultWithoutADrag) {

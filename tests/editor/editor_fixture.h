@@ -190,6 +190,7 @@ struct WindowDriver {
 
 class EditorFixture : public ::testing::Test, public WindowDriver {
 protected:
+    explicit EditorFixture(bool shownHost = false) : host(shownHost) {}
     void SetUp() override {
         ASSERT_NE(plugin.effect(), nullptr);
         // A program of defaults: every range half way, Hi Qual off.
