@@ -7,6 +7,7 @@
 #include "controls/image_switch.h"
 #include "controls/value_display.h"
 #include "editor_fixture.h"
+#include "ui/window/keyboard_hook.h"
 
 namespace sprinz::editor_test {
 namespace {
@@ -232,6 +233,19 @@ TEST_F(ReadOutTest, EnterAndAClickOnTheBackgroundCommitEscapeDoesNot) {
     // The page shows the last committed value.
     paint();
     EXPECT_EQ(as<ZImgPot>(kSizePotIndex)->lastFrame(), 18);
+}
+
+TEST_F(ReadOutTest, ClosingTheEditorWithTheBoxOpenLeavesNoHookAndNoSuspendedWindow) {
+    const platform::WindowHandle box = openBox(kSizeValue.x, kSizeValue.y);
+    closeEditor();
+    EXPECT_FALSE(platform::isWindow(box));
+    EXPECT_FALSE(keyboardHookInstalled());
+    EXPECT_FALSE(window->suspended());
+    openEditor();
+    const platform::WindowHandle again = openBox(kSizeValue.x, kSizeValue.y);
+    EXPECT_EQ(textOf(again), "35");
+    key(again, vk::kEscape);
+    EXPECT_FALSE(window->suspended());
 }
 
 TEST_F(ReadOutTest, ASwitchReadOutTakesOnInAnyCaseAndAnythingElseAsOff) {
