@@ -54,6 +54,20 @@ TEST(OptionsTest, Defaults) {
     EXPECT_EQ(line.render.output, "--odd.wav");
 }
 
+TEST(OptionsTest, Editor) {
+    CommandLine line;
+    ASSERT_EQ(parse({"editor", "--plugin", "p.dll", "--script=-", "--shot", "s.png", "--log"}, line), "");
+    EXPECT_EQ(line.command, Command::Editor);
+    EXPECT_EQ(line.editor.plugin, "p.dll");
+    EXPECT_EQ(line.editor.script, "-");
+    EXPECT_EQ(line.editor.shot, "s.png");
+    EXPECT_TRUE(line.editor.log);
+    EXPECT_FALSE(line.skin.script);  // --script is the editor's here
+
+    ASSERT_EQ(parse({"editor"}, line), "");
+    EXPECT_FALSE(line.editor.plugin || line.editor.script || line.editor.shot || line.editor.log);
+}
+
 TEST(OptionsTest, Help) {
     const struct {
         std::vector<std::string> args;
@@ -64,6 +78,7 @@ TEST(OptionsTest, Help) {
         {{"help"}, Command::None},
         {{"help", "render"}, Command::Render},
         {{"info", "--help"}, Command::Info},
+        {{"help", "editor"}, Command::Editor},
         // Help wins over the mistakes around it.
         {{"render", "--block", "0", "-h", "--nonsense"}, Command::Render},
     };
@@ -111,6 +126,12 @@ TEST(OptionsTest, Errors) {
         {{"render", "a", "b", "--bypass", "--bypass"}, "--bypass given twice"},
         {{"render", "a", "b", "--seed", "1", "--plugin", "p.so"}, "--seed seeds only the built-in Sprinz"},
         {{"render", "--plugin", "p.so", "a", "b", "--seed=0"}, "cannot be used with --plugin"},
+        {{"editor", "script.txt"}, "editor takes no file names, got 'script.txt'"},
+        {{"editor", "--shot"}, "--shot needs a value"},
+        {{"editor", "--shot="}, "--shot needs a value"},
+        {{"editor", "--log=yes"}, "--log takes no value"},
+        {{"editor", "--draw", "x.png"}, "unknown option '--draw' for editor"},
+        {{"skin", "--shot", "x.png"}, "unknown option '--shot' for skin"},
     };
     for (const auto& row : table) {
         CommandLine line;

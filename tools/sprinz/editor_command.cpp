@@ -167,21 +167,11 @@ public:
             case ActionKind::Key: platform::sendHostKey(window_, a.key); break;
             case ActionKind::Type: platform::typeHostText(window_, a.text.c_str()); break;
             case ActionKind::Set: {
-                const int index = host_.findParameter(a.text);
-                if (index < 0) {
-                    error = "the effect has no parameter named '" + a.text + "'";
-                    return kExitBadInput;
-                }
                 vst::AEffect& e = host_.effect();
-                if (e.setParameter != nullptr) e.setParameter(&e, index, static_cast<float>(a.value));
+                if (e.setParameter != nullptr) e.setParameter(&e, a.index, static_cast<float>(a.value));
                 break;
             }
-            case ActionKind::Program: {
-                const int program = host_.findProgram(a.text, error);
-                if (program < 0) return kExitBadInput;
-                host_.dispatch(vst::effSetProgram, 0, program);
-                break;
-            }
+            case ActionKind::Program: host_.dispatch(vst::effSetProgram, 0, a.index); break;
             case ActionKind::Wait: platform::runHostLoop(window_, static_cast<unsigned>(a.milliseconds)); return kExitOk;
             case ActionKind::Close: close(); return kExitOk;
             case ActionKind::Open: return open(error);
@@ -266,16 +256,34 @@ private:
     bool open_ = false;
 };
 
+// Finds the parameters and programs the script names, before any window
+// opens; answers "" or the first line that names none.
+std::string resolveNames(EffectHost& host, std::vector<Action>& actions) {
+    for (Action& a : actions) {
+        std::string why;
+        if (a.kind == ActionKind::Set) {
+            a.index = host.findParameter(a.text);
+            if (a.index < 0) why = "the effect has no parameter named '" + a.text + "'";
+        } else if (a.kind == ActionKind::Program) {
+            a.index = host.findProgram(a.text, why);
+        }
+        if (!why.empty()) return "line " + std::to_string(a.line) + ": " + why;
+    }
+    return "";
+}
+
 }  // namespace
 
 int runEditor(const EditorOptions& options, const BuiltInEffect& builtIn, std::string& error) {
     std::vector<Action> actions;
+    const std::string scriptName =
+        !options.script ? "" : *options.script == "-" ? std::string("the script") : *options.script;
     if (options.script) {
         std::string text;
         if (!readScript(*options.script, text, error)) return kExitBadInput;
         const std::string why = parseEditorScript(text, actions);
         if (!why.empty()) {
-            error = (*options.script == "-" ? std::string("the script") : *options.script) + ", " + why;
+            error = scriptName + ", " + why;
             return kExitBadInput;
         }
     }
@@ -290,6 +298,11 @@ int runEditor(const EditorOptions& options, const BuiltInEffect& builtIn, std::s
                 " has no editor (effFlagsHasEditor is not set)";
         return kExitBadInput;
     }
+    error = resolveNames(host, actions);
+    if (!error.empty()) {
+        error = scriptName + ", " + error;
+        return kExitBadInput;
+    }
     host.dispatch(vst::effSetSampleRate, 0, 0, nullptr, 44100.0f);
     host.dispatch(vst::effSetBlockSize, 0, 512);
     host.setMains(true);
@@ -300,7 +313,7 @@ int runEditor(const EditorOptions& options, const BuiltInEffect& builtIn, std::s
         status = session.open(error);
         for (std::size_t i = 0; status == kExitOk && i < actions.size(); ++i) {
             status = session.run(actions[i], error);
-            if (status != kExitOk) error = "line " + std::to_string(actions[i].line) + ": " + error;
+            if (status != kExitOk) error = scriptName + ", line " + std::to_string(actions[i].line) + ": " + error;
         }
         if (status == kExitOk && options.shot) status = session.shot(*options.shot, error);
         std::fflush(stdout);

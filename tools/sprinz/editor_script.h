@@ -18,6 +18,7 @@ struct Action {
     int milliseconds = 0;
     double value = 0.0;
     std::string text;  // typed text, a parameter name, a program or a file
+    int index = -1;    // the parameter or program `text` names, once resolved
 };
 
 constexpr int kMostWait = 600000;

@@ -118,21 +118,28 @@ void sendHostMouse(WindowHandle window, MouseAction action, int x, int y, bool s
         return;
     }
     route = "system input";
-    sendModifiers(shift, control, true);
     POINT now{};
-    if (!GetCursorPos(&now) || now.x != screen.x || now.y != screen.y) {
-        // Placing the pointer moves it (a WM_MOUSEMOVE), and the display
-        // may echo the move a little later; both are delivered before the
-        // button, which then acts at the new place alone.
+    const bool moves = !GetCursorPos(&now) || now.x != screen.x || now.y != screen.y;
+    if (action == MouseAction::Move) {
+        // Placing the pointer sends the move, with the modifiers held.
+        sendModifiers(shift, control, true);
+        if (moves) SetCursorPos(screen.x, screen.y);
+        sendModifiers(shift, control, false);
+        return;
+    }
+    if (moves) {
+        // The pointer is placed first and its move delivered, so that the
+        // button acts at the new place alone. Entering the window makes
+        // the display report its keyboard state, which releases keys held
+        // only by injected input; the modifiers are pressed after that.
         SetCursorPos(screen.x, screen.y);
-        if (action != MouseAction::Move) runHostLoop(window, 0);
+        runHostLoop(window, 0);
     }
-    if (action != MouseAction::Move) {
-        INPUT input{};
-        input.type = INPUT_MOUSE;
-        input.mi.dwFlags = flag;  // relative, by nothing: at the pointer just placed
-        SendInput(1, &input, sizeof(input));
-    }
+    sendModifiers(shift, control, true);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flag;  // relative, by nothing: at the pointer just placed
+    SendInput(1, &input, sizeof(input));
     sendModifiers(shift, control, false);
 }
 
