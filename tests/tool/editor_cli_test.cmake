@@ -57,12 +57,15 @@ function(gesture name script expected)
   if(NOT kept STREQUAL expected)
     message(FATAL_ERROR "${name}: got\n${kept}expected\n${expected}full output:\n${r_OUT}")
   endif()
+  # How input reached the editor, in order.
+  string(REGEX MATCHALL "input [^\n]*" routes "${r_OUT}")
+  set(${name}_ROUTES "${routes}" PARENT_SCOPE)
 endfunction()
 
 # Pots: host automation repaints the pot; a drag 20 px up, 40 px right and
 # (with Shift) 100 px up each add 0.1 per ten pixels' worth; Ctrl-click
 # resets to the default; a right click does nothing; a drag past the
-# window's edge keeps the pot until the release. The pointer mark 1c2128
+# window's edge, even off the screen, keeps the pot until the release. The pointer mark 1c2128
 # lies at 35,108 for 0.5, 43,112 for 0.7, 25,116 for 0.2 and 41,124 for 1.
 gesture(pots [=[
 print
@@ -90,8 +93,9 @@ rup 36 120
 down 36 120
 move 436 120
 pixel 41 124
-move 436 130
-up 436 130
+move 36 -2000
+move 36 130
+up 36 130
 print
 ]=] [=[
 1 Size 50 ms
@@ -126,11 +130,21 @@ beginEdit 1
 automate 1 0.5
 automate 1 1
 pixel 41 124 1c2128
-automate 1 0.9
+automate 1 1
+automate 1 0
 endEdit 1
-1 Size 55 ms
+1 Size 10 ms
 7 Hi Qual Off
 ]=])
+# Under Wine input is real, except where the point is off the screen.
+if(WINDOWS)
+  set(routes "input system input;input posted messages;input system input")
+else()
+  set(routes "input in-process model")
+endif()
+if(NOT pots_ROUTES STREQUAL routes)
+  message(FATAL_ERROR "pots: input took the routes '${pots_ROUTES}', expected '${routes}'")
+endif()
 
 # Read-outs: a click opens the text box over the read-out (white); Enter
 # commits the typed value between two automation reports, without an edit

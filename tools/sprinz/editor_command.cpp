@@ -164,8 +164,14 @@ public:
             case ActionKind::Move: mouse(platform::MouseAction::Move, a); break;
             case ActionKind::RightDown: mouse(platform::MouseAction::RightDown, a); break;
             case ActionKind::RightUp: mouse(platform::MouseAction::RightUp, a); break;
-            case ActionKind::Key: platform::sendHostKey(window_, a.key); break;
-            case ActionKind::Type: platform::typeHostText(window_, a.text.c_str()); break;
+            case ActionKind::Key:
+                platform::sendHostKey(window_, a.key);
+                reportRoute();
+                break;
+            case ActionKind::Type:
+                platform::typeHostText(window_, a.text.c_str());
+                reportRoute();
+                break;
             case ActionKind::Set: {
                 vst::AEffect& e = host_.effect();
                 if (e.setParameter != nullptr) e.setParameter(&e, a.index, static_cast<float>(a.value));
@@ -221,6 +227,14 @@ private:
 
     void mouse(platform::MouseAction action, const Action& a) {
         platform::sendHostMouse(window_, action, a.x, a.y, a.shift, a.control);
+        reportRoute();
+    }
+
+    // How input reached the editor, whenever that changes.
+    void reportRoute() {
+        const std::string route = platform::hostInputRoute();
+        if (logCallbacks && route != route_) std::printf("input %s\n", route.c_str());
+        route_ = route;
     }
 
     int pixel(int x, int y, std::string& error) {
@@ -254,6 +268,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool open_ = false;
+    std::string route_;
 };
 
 // Finds the parameters and programs the script names, before any window

@@ -146,7 +146,9 @@ const char kEditorHelp[] =
     "                   'endEdit INDEX', and the others by name; and as\n"
     "                   'hostKey NAME' every key that reaches the host's message\n"
     "                   loop, one a host could take as a shortcut (keys typed\n"
-    "                   into an open text box do not)\n"
+    "                   into an open text box do not); and 'input ROUTE' when\n"
+    "                   the way input reaches the editor changes: system input,\n"
+    "                   posted messages or in-process model\n"
     "  -h, --help       show this text\n"
     "\n";
 
