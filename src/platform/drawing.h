@@ -110,6 +110,10 @@ constexpr unsigned kSkinRight = kSkinLeft | kRight;               // 0x126
 // Answers the height of the text, 0 on failure.
 int drawText(DrawingContext context, const char* text, TextRect* rect, unsigned format);
 
+// How many contexts, bitmaps, regions and fonts made here are not deleted
+// yet: a leak check that works where the system keeps no count of its own.
+int liveDrawingObjects();
+
 // Copies width x height pixels from (sourceX, sourceY) of `source` to (x, y)
 // of `target` unchanged. False on failure.
 bool copyToWindow(DrawingContext target, int x, int y, int width, int height, DrawingContext source, int sourceX,

@@ -7,6 +7,7 @@
 
 #include "controls/image_pot.h"
 #include "editor_fixture.h"
+#include "platform/drawing.h"
 
 namespace sprinz::editor_test {
 namespace {
@@ -146,6 +147,9 @@ TEST_F(EditorTest, ReopeningShowsTheSamePageWithTheValuesHeldThen) {
 TEST(EditorLifetime, EditorsAndInstancesComeAndGoInEveryOrder) {
     HostWindow host;
     ASSERT_NE(host.create(nullptr), nullptr);
+    // Wine keeps no count of a process's graphics objects, so the drawing
+    // layer's own count stands in for it on both systems.
+    const int drawingObjects = platform::liveDrawingObjects();
     std::vector<platform::WindowHandle> seen;
     auto open = [&](Plugin& p) {
         p.dispatch(vst::effEditOpen, 0, 0, host.handle());
@@ -173,6 +177,7 @@ TEST(EditorLifetime, EditorsAndInstancesComeAndGoInEveryOrder) {
         }
     }
     for (platform::WindowHandle w : seen) EXPECT_FALSE(platform::isWindow(w));
+    EXPECT_EQ(platform::liveDrawingObjects(), drawingObjects);
 }
 
 }  // namespace

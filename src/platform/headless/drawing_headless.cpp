@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -11,6 +12,21 @@
 #include "platform/headless/drawing_headless.h"
 
 namespace platform {
+
+namespace {
+// Every object made here that is not deleted yet.
+std::atomic<int> liveObjects{0};
+
+template <typename T>
+T counted(T object) {
+    if (object != nullptr) liveObjects.fetch_add(1, std::memory_order_relaxed);
+    return object;
+}
+
+void uncount() { liveObjects.fetch_sub(1, std::memory_order_relaxed); }
+}  // namespace
+
+int liveDrawingObjects() { return liveObjects.load(std::memory_order_relaxed); }
 
 namespace {
 
@@ -79,11 +95,12 @@ DrawingContext createMemoryContext(DrawingContext) {
     if (context == nullptr) return nullptr;
     context->bitmap = stockBitmap();
     context->font = stockFont();
-    return context;
+    return counted(context);
 }
 
 void deleteMemoryContext(DrawingContext context) {
     if (context == nullptr) return;
+    uncount();
     releaseBitmap(context->bitmap);
     releaseFont(context->font);
     delete context;
@@ -105,7 +122,7 @@ Bitmap createBitmap32(DrawingContext context, int width, int height, std::uint32
         return nullptr;
     }
     *pixels = bitmap->pixels;
-    return bitmap;
+    return counted(bitmap);
 }
 
 Bitmap selectBitmap(DrawingContext context, Bitmap bitmap) {
@@ -129,6 +146,7 @@ Bitmap selectBitmap(DrawingContext context, Bitmap bitmap) {
 
 void deleteBitmap(Bitmap bitmap) {
     if (bitmap == nullptr || bitmap->stock || bitmap->deleted) return;
+    uncount();
     bitmap->deleted = true;
     if (bitmap->selections == 0) freeBitmap(bitmap);
 }
@@ -141,7 +159,7 @@ ClipRegion createRectRegion(int left, int top, int right, int bottom) {
     region->right = std::max(left, right);
     region->top = std::min(top, bottom);
     region->bottom = std::max(top, bottom);
-    return region;
+    return counted(region);
 }
 
 void selectClipRegion(DrawingContext context, ClipRegion region) {
@@ -150,14 +168,18 @@ void selectClipRegion(DrawingContext context, ClipRegion region) {
     if (region != nullptr) context->clip = *region;
 }
 
-void deleteRegion(ClipRegion region) { delete region; }
+void deleteRegion(ClipRegion region) {
+    if (region == nullptr) return;
+    uncount();
+    delete region;
+}
 
 FontHandle createFont(const LogicalFont& logical) {
     FontObject* font = new (std::nothrow) FontObject;
     if (font == nullptr) return nullptr;
     font->logical = logical;
     font->logical.faceName[sizeof font->logical.faceName - 1] = '\0';
-    return font;
+    return counted(font);
 }
 
 FontHandle selectFont(DrawingContext context, FontHandle font) {
@@ -179,6 +201,7 @@ FontHandle selectFont(DrawingContext context, FontHandle font) {
 
 void deleteFont(FontHandle font) {
     if (font == nullptr || font->stock || font->deleted) return;
+    uncount();
     font->deleted = true;
     if (font->selections == 0) delete font;
 }

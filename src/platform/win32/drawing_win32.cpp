@@ -1,11 +1,27 @@
 // Drawing surfaces and text on the Windows graphics service (GDI).
 #include <windows.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "platform/drawing.h"
 
 namespace platform {
+
+namespace {
+// Every object made here that is not deleted yet.
+std::atomic<int> liveObjects{0};
+
+template <typename T>
+T counted(T object) {
+    if (object != nullptr) liveObjects.fetch_add(1, std::memory_order_relaxed);
+    return object;
+}
+
+void uncount() { liveObjects.fetch_sub(1, std::memory_order_relaxed); }
+}  // namespace
+
+int liveDrawingObjects() { return liveObjects.load(std::memory_order_relaxed); }
 
 namespace {
 
@@ -17,11 +33,11 @@ HFONT hfont(FontHandle font) { return reinterpret_cast<HFONT>(font); }
 }  // namespace
 
 DrawingContext createMemoryContext(DrawingContext compatible) {
-    return reinterpret_cast<DrawingContext>(CreateCompatibleDC(hdc(compatible)));
+    return counted(reinterpret_cast<DrawingContext>(CreateCompatibleDC(hdc(compatible))));
 }
 
 void deleteMemoryContext(DrawingContext context) {
-    if (context != nullptr) DeleteDC(hdc(context));
+    if (context != nullptr && DeleteDC(hdc(context))) uncount();
 }
 
 Bitmap createBitmap32(DrawingContext context, int width, int height, std::uint32_t** pixels) {
@@ -44,7 +60,7 @@ Bitmap createBitmap32(DrawingContext context, int width, int height, std::uint32
         return nullptr;
     }
     *pixels = static_cast<std::uint32_t*>(bits);
-    return reinterpret_cast<Bitmap>(bitmap);
+    return counted(reinterpret_cast<Bitmap>(bitmap));
 }
 
 Bitmap selectBitmap(DrawingContext context, Bitmap bitmap) {
@@ -53,11 +69,11 @@ Bitmap selectBitmap(DrawingContext context, Bitmap bitmap) {
 }
 
 void deleteBitmap(Bitmap bitmap) {
-    if (bitmap != nullptr) DeleteObject(hbitmap(bitmap));
+    if (bitmap != nullptr && DeleteObject(hbitmap(bitmap))) uncount();
 }
 
 ClipRegion createRectRegion(int left, int top, int right, int bottom) {
-    return reinterpret_cast<ClipRegion>(CreateRectRgn(left, top, right, bottom));
+    return counted(reinterpret_cast<ClipRegion>(CreateRectRgn(left, top, right, bottom)));
 }
 
 void selectClipRegion(DrawingContext context, ClipRegion region) {
@@ -65,7 +81,7 @@ void selectClipRegion(DrawingContext context, ClipRegion region) {
 }
 
 void deleteRegion(ClipRegion region) {
-    if (region != nullptr) DeleteObject(hrgn(region));
+    if (region != nullptr && DeleteObject(hrgn(region))) uncount();
 }
 
 FontHandle createFont(const LogicalFont& logical) {
@@ -87,7 +103,7 @@ FontHandle createFont(const LogicalFont& logical) {
     static_assert(sizeof lf.lfFaceName == sizeof logical.faceName, "face name buffers differ");
     std::memcpy(lf.lfFaceName, logical.faceName, sizeof lf.lfFaceName);
     lf.lfFaceName[sizeof lf.lfFaceName - 1] = '\0';
-    return reinterpret_cast<FontHandle>(CreateFontIndirectA(&lf));
+    return counted(reinterpret_cast<FontHandle>(CreateFontIndirectA(&lf)));
 }
 
 FontHandle selectFont(DrawingContext context, FontHandle font) {
@@ -96,7 +112,7 @@ FontHandle selectFont(DrawingContext context, FontHandle font) {
 }
 
 void deleteFont(FontHandle font) {
-    if (font != nullptr) DeleteObject(hfont(font));
+    if (font != nullptr && DeleteObject(hfont(font))) uncount();
 }
 
 void setTransparentBackground(DrawingContext context) {
