@@ -193,6 +193,23 @@ build_tsan() {
 }
 stage "linux-tsan" build_tsan && stage "linux-tsan ctest" run_ctest linux-tsan
 
+# Each fuzz target for a minute on its committed seeds and findings, with
+# AddressSanitizer and UndefinedBehaviorSanitizer; longer runs are by hand
+# (scripts/fuzz.sh TARGET SECONDS).
+fuzz_check() {  # target
+  local fuzz_jobs=$jobs
+  [[ $fuzz_jobs -gt 4 ]] && fuzz_jobs=4
+  if FUZZ_JOBS=$fuzz_jobs bash scripts/fuzz.sh "$1" 60 >"$logs/fuzz-$1.log" 2>&1; then
+    echo "ok - fuzz $1: $(tail -n 1 "$logs/fuzz-$1.log")"
+  else
+    echo "not ok - fuzz $1: findings or a failed build; end of $logs/fuzz-$1.log:"
+    tail -n 20 "$logs/fuzz-$1.log"
+  fi
+}
+for target in png skin font; do
+  stage "fuzz $target" run_checks "fuzz-$target" fuzz_check "$target"
+done
+
 # The benchmarks are run by hand (their figures depend on the machine); here
 # they only have to build.
 if [[ -f bench/CMakeLists.txt ]]; then
