@@ -13,27 +13,7 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
-function(run result)
-  execute_process(COMMAND ${EMULATOR} ${ARGN}
-    WORKING_DIRECTORY ${WORK}
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  string(REPLACE "\r" "" out "${out}")
-  set(${result} ${rc} PARENT_SCOPE)
-  set(${result}_OUT "${out}" PARENT_SCOPE)
-  set(${result}_ERR "${err}" PARENT_SCOPE)
-endfunction()
-
-# expect(<status> <text the output or error must hold> <program> <args>...)
-function(expect status text)
-  run(r ${ARGN})
-  if(NOT r EQUAL ${status})
-    message(FATAL_ERROR "${ARGN}: exit status ${r}, expected ${status}: ${r_ERR}")
-  endif()
-  string(FIND "${r_OUT}${r_ERR}" "${text}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "${ARGN}: output lacks '${text}':\n${r_OUT}${r_ERR}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/cli_common.cmake)
 
 # gesture(<name> <script> <expected> [args...]): runs the script with --log
 # and compares the lines that matter (edits, automation, host keys, pixels

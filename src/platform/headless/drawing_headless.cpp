@@ -4,29 +4,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <atomic>
 #include <cstring>
 #include <new>
 
 #include "platform/drawing.h"
+#include "platform/drawing_objects.h"
 #include "platform/headless/drawing_headless.h"
 
 namespace platform {
-
-namespace {
-// Every object made here that is not deleted yet.
-std::atomic<int> liveObjects{0};
-
-template <typename T>
-T counted(T object) {
-    if (object != nullptr) liveObjects.fetch_add(1, std::memory_order_relaxed);
-    return object;
-}
-
-void uncount() { liveObjects.fetch_sub(1, std::memory_order_relaxed); }
-}  // namespace
-
-int liveDrawingObjects() { return liveObjects.load(std::memory_order_relaxed); }
 
 namespace {
 

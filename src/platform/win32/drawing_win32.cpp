@@ -1,27 +1,12 @@
 // Drawing surfaces and text on the Windows graphics service (GDI).
 #include <windows.h>
 
-#include <atomic>
 #include <cstring>
 
 #include "platform/drawing.h"
+#include "platform/drawing_objects.h"
 
 namespace platform {
-
-namespace {
-// Every object made here that is not deleted yet.
-std::atomic<int> liveObjects{0};
-
-template <typename T>
-T counted(T object) {
-    if (object != nullptr) liveObjects.fetch_add(1, std::memory_order_relaxed);
-    return object;
-}
-
-void uncount() { liveObjects.fetch_sub(1, std::memory_order_relaxed); }
-}  // namespace
-
-int liveDrawingObjects() { return liveObjects.load(std::memory_order_relaxed); }
 
 namespace {
 
