@@ -18,8 +18,7 @@ int ZImgPot::frameFor(double stepped, int frames) {
 }
 
 void ZImgPot::reset() {
-    pressed_ = false;
-    dragging_ = false;
+    gesture_.reset();
     dirty_ = true;
 }
 
@@ -29,7 +28,7 @@ void ZImgPot::drawFull(Canvas& canvas) {
 }
 
 void ZImgPot::paint(Canvas& canvas) {
-    const int frame = frameFor(effect_->steppedValue(parameter_), image_->frameCount());
+    const int frame = frameFor(effect_->steppedValue(gesture_.parameter()), image_->frameCount());
     if (frame != lastFrame_) dirty_ = true;
     if (!dirty_) return;
     restoreBackgroundCopy(canvas);
@@ -38,57 +37,29 @@ void ZImgPot::paint(Canvas& canvas) {
     dirty_ = false;
 }
 
-bool ZImgPot::leftDown(bool /*shift*/, bool ctrl, int x, int y) {
-    pressed_ = true;
-    if (ctrl) {
-        dragging_ = false;
-        beginEdit(parameter_);
-        reportAutomation(parameter_);
-        effect_->writeParameter(parameter_, effect_->parameter(parameter_)->defaultNormalised());
-    } else {
-        lastX_ = x;
-        lastY_ = y;
-        dragging_ = true;
-        beginEdit(parameter_);
-    }
-    reportAutomation(parameter_);
+void ZImgPot::changed() {
     dirty_ = true;
     invalidate();
+}
+
+bool ZImgPot::leftDown(bool /*shift*/, bool ctrl, int x, int y) {
+    gesture_.press(*effect_, ctrl, x, y);
+    changed();
     return true;
 }
 
 void ZImgPot::mouseMove(bool shift, bool /*ctrl*/, int x, int y) {
-    if (!dragging_) return;
-    double delta = ((lastY_ - y) + (x - lastX_) * 0.25) * 0.01;
-    if (shift) delta *= 0.1;
-    double value = effect_->storedValue(parameter_) + delta;
-    if (value < 0.0) value = 0.0;
-    if (value > 1.0) value = 1.0;
-    if (value != value) value = 0.0;  // a NaN the host stored
-    effect_->writeParameter(parameter_, value);
-    reportAutomation(parameter_);
-    lastX_ = x;
-    lastY_ = y;
-    dirty_ = true;
-    invalidate();
-}
-
-void ZImgPot::endGesture() {
-    pressed_ = false;
-    dragging_ = false;
-    endEdit(parameter_);
-    dirty_ = true;
-    invalidate();
+    if (gesture_.move(*effect_, shift, x, y)) changed();
 }
 
 bool ZImgPot::leftUp(bool, bool, int, int) {
-    if (!pressed_) return false;
-    endGesture();
+    if (!gesture_.release(*effect_)) return false;
+    changed();
     return true;
 }
 
 void ZImgPot::cancelCapture() {
-    if (pressed_) endGesture();
+    if (gesture_.release(*effect_)) changed();
 }
 
 }  // namespace sprinz

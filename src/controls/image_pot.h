@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "controls/pot_gesture.h"
 #include "skin/image_resource.h"
 #include "skin/skin_factory.h"
 #include "ui/controls/control.h"
@@ -13,7 +14,7 @@ namespace sprinz {
 class ZImgPot : public Control {
 public:
     ZImgPot(PluginBase* effect, int parameter, const ZImageResource* image)
-        : Control(effect), parameter_(parameter), image_(image) {}
+        : Control(effect), gesture_(parameter), image_(image) {}
 
     void reset() override;
     void drawFull(Canvas& canvas) override;
@@ -23,7 +24,7 @@ public:
     void mouseMove(bool shift, bool ctrl, int x, int y) override;
     void cancelCapture() override;
 
-    int parameter() const { return parameter_; }
+    int parameter() const { return gesture_.parameter(); }
     int lastFrame() const { return lastFrame_; }
     // The frame of a stepped value on a strip of `frames` frames.
     static int frameFor(double stepped, int frames);
@@ -31,13 +32,10 @@ public:
     static std::unique_ptr<Control> make(Skin& skin, PluginBase* owner, SkinArguments args);
 
 private:
-    void endGesture();
+    void changed();
 
-    int parameter_;
+    PotGesture gesture_;
     const ZImageResource* image_;
-    int lastX_ = 0, lastY_ = 0;
-    bool pressed_ = false;
-    bool dragging_ = false;
     bool dirty_ = true;
     int lastFrame_ = -1;
 };

@@ -13,7 +13,7 @@ std::unique_ptr<Control> ZImgSwitch::make(Skin& skin, PluginBase* owner, SkinArg
 }
 
 void ZImgSwitch::reset() {
-    pressed_ = false;
+    gesture_.reset();
     dirty_ = true;
 }
 
@@ -23,7 +23,7 @@ void ZImgSwitch::drawFull(Canvas& canvas) {
 }
 
 void ZImgSwitch::paint(Canvas& canvas) {
-    const int frame = effect_->steppedValue(parameter_) >= 0.5 ? 1 : 0;
+    const int frame = effect_->steppedValue(gesture_.parameter()) >= 0.5 ? 1 : 0;
     if (frame != lastFrame_) dirty_ = true;
     if (!dirty_) return;
     restoreBackgroundCopy(canvas);
@@ -32,36 +32,27 @@ void ZImgSwitch::paint(Canvas& canvas) {
     dirty_ = false;
 }
 
-bool ZImgSwitch::leftDown(bool /*shift*/, bool ctrl, int, int) {
-    pressed_ = true;
-    beginEdit(parameter_);
-    reportAutomation(parameter_);
-    const double value = ctrl ? effect_->parameter(parameter_)->defaultNormalised()
-                              : (effect_->steppedValue(parameter_) >= 0.5 ? 0.0 : 1.0);
-    effect_->writeParameter(parameter_, value);
-    reportAutomation(parameter_);
+void ZImgSwitch::changed() {
     invalidate();
     dirty_ = true;
+}
+
+bool ZImgSwitch::leftDown(bool /*shift*/, bool ctrl, int, int) {
+    gesture_.press(*effect_, ctrl, PressGesture::toggled(*effect_, gesture_.parameter()));
+    changed();
     return true;
 }
 
-void ZImgSwitch::endGesture() {
-    pressed_ = false;
-    endEdit(parameter_);
-    invalidate();
-    dirty_ = true;
-}
-
 bool ZImgSwitch::leftUp(bool, bool, int, int) {
-    if (!pressed_) return false;
-    endGesture();
+    if (!gesture_.release(*effect_)) return false;
+    changed();
     return true;
 }
 
 // A press cut short by a lost capture still closes the edit gesture it
 // opened, so the host never waits for an end that would not come.
 void ZImgSwitch::cancelCapture() {
-    if (pressed_) endGesture();
+    if (gesture_.release(*effect_)) changed();
 }
 
 }  // namespace sprinz

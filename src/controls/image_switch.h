@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "controls/toggle_gesture.h"
 #include "skin/image_resource.h"
 #include "skin/skin_factory.h"
 #include "ui/controls/control.h"
@@ -13,7 +14,7 @@ namespace sprinz {
 class ZImgSwitch : public Control {
 public:
     ZImgSwitch(PluginBase* effect, int parameter, const ZImageResource* image)
-        : Control(effect), parameter_(parameter), image_(image) {}
+        : Control(effect), gesture_(parameter), image_(image) {}
 
     void reset() override;
     void drawFull(Canvas& canvas) override;
@@ -27,11 +28,10 @@ public:
     static std::unique_ptr<Control> make(Skin& skin, PluginBase* owner, SkinArguments args);
 
 private:
-    void endGesture();
+    void changed();
 
-    int parameter_;
+    PressGesture gesture_;
     const ZImageResource* image_;
-    bool pressed_ = false;
     bool dirty_ = true;
     int lastFrame_ = -1;
 };
