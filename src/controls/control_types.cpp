@@ -1,5 +1,6 @@
 #include "controls/control_types.h"
 
+#include "controls/drawn_pot.h"
 #include "controls/image_pot.h"
 #include "controls/image_switch.h"
 #include "controls/value_display.h"
@@ -10,7 +11,7 @@ namespace {
 
 // A keyword without a factory makes no control, which ends a skin there.
 const ControlType kControlTypes[] = {
-    {"ZDefPot", 4, nullptr},       {"ZKnob", 5, nullptr},         {"ZField", 6, nullptr},
+    {"ZDefPot", 4, &ZDefPot::make},       {"ZKnob", 5, nullptr},         {"ZField", 6, nullptr},
     {"ZDialField", 6, nullptr},    {"ZDefSwitch", 6, nullptr},    {"ZKnobButton", 6, nullptr},
     {"ZTextButton", 6, nullptr},   {"ZTextCommand", 6, nullptr},  {"ZValue", 2, &ZValue::make},
     {"ZTextPageSel", 7, nullptr},  {"ZTextSwitch", 7, nullptr},   {"ZImgMeter", 4, nullptr},
