@@ -11,6 +11,7 @@ bash scripts/build.sh
 mkdir -p out
 for program in Devilish Helium; do
   out=out/clip-$(tr '[:upper:]' '[:lower:]' <<<"$program").wav
-  dist/linux-x86_64/sprinz render resources/examples/clip.wav "$out" --program "$program"
+  # Float samples: a dense grain cloud may peak above full scale.
+  dist/linux-x86_64/sprinz render resources/examples/clip.wav "$out" --program "$program" --format float
   echo "wrote $out ($program)"
 done
