@@ -108,15 +108,15 @@ protected:
         const Control& c = this->control(control);
         return pixel(c.x() + x, c.y() + y);
     }
-    // Marks a pixel of the control; a redraw of the control removes it.
+    // Marks a pixel of the control inside any frame; a redraw removes it.
     void mark(int control) const {
         const Control& c = this->control(control);
-        canvas().fillRect(c.x(), c.y(), 1, 1, Colour{1, 2, 3, 255});
+        canvas().fillRect(c.x() + 3, c.y() + 3, 1, 1, Colour{1, 2, 3, 255});
     }
     bool redrawn(int control) {
         mark(control);
         paint();
-        return at(control, 0, 0) != 0x010203;
+        return at(control, 3, 3) != 0x010203;
     }
 
     ButtonEffect effect;
