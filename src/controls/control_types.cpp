@@ -1,10 +1,14 @@
 #include "controls/control_types.h"
 
 #include "controls/drawn_pot.h"
+#include "controls/feature_text.h"
+#include "controls/image_meter.h"
 #include "controls/image_pot.h"
 #include "controls/image_switch.h"
 #include "controls/indicator_switch.h"
 #include "controls/page_selector.h"
+#include "controls/peak_display.h"
+#include "controls/segment_meter.h"
 #include "controls/value_display.h"
 
 namespace sprinz {
@@ -16,11 +20,11 @@ const ControlType kControlTypes[] = {
     {"ZDefPot", 4, &ZDefPot::make},       {"ZKnob", 5, nullptr},         {"ZField", 6, nullptr},
     {"ZDialField", 6, nullptr},    {"ZDefSwitch", 6, &ZDefSwitch::make},    {"ZKnobButton", 6, nullptr},
     {"ZTextButton", 6, nullptr},   {"ZTextCommand", 6, nullptr},  {"ZValue", 2, &ZValue::make},
-    {"ZTextPageSel", 7, &ZTextPageSel::make},  {"ZTextSwitch", 7, nullptr},   {"ZImgMeter", 4, nullptr},
-    {"ZDefPeak", 6, nullptr},      {"ZImgPot", 2, &ZImgPot::make}, {"ZTextPeak", 3, nullptr},
-    {"ZImgSwitch", 2, &ZImgSwitch::make}, {"ZDefMeter", 5, nullptr}, {"ZWave", 6, nullptr},
-    {"ZFeatureText", 2, nullptr},  {"ZDefFracMeter", 5, nullptr}, {"ZDefPageSel", 6, &ZDefPageSel::make},
-    {"ZKnobCommand", 6, nullptr},  {"ZImgFracMeter", 2, nullptr}, {"ZImgCommand", 2, nullptr},
+    {"ZTextPageSel", 7, &ZTextPageSel::make},  {"ZTextSwitch", 7, nullptr},   {"ZImgMeter", 4, &ZImgMeter::make},
+    {"ZDefPeak", 6, &ZDefPeak::make},      {"ZImgPot", 2, &ZImgPot::make}, {"ZTextPeak", 3, &ZTextPeak::make},
+    {"ZImgSwitch", 2, &ZImgSwitch::make}, {"ZDefMeter", 5, &ZDefMeter::make}, {"ZWave", 6, nullptr},
+    {"ZFeatureText", 2, &ZFeatureText::make},  {"ZDefFracMeter", 5, &ZDefFracMeter::make}, {"ZDefPageSel", 6, &ZDefPageSel::make},
+    {"ZKnobCommand", 6, nullptr},  {"ZImgFracMeter", 2, &ZImgFracMeter::make}, {"ZImgCommand", 2, nullptr},
     {"ZDefRadio", 9, &ZDefRadio::make},     {"ZZoomWave", 9, nullptr},
 };
 
