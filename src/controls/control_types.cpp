@@ -9,6 +9,7 @@
 #include "controls/page_selector.h"
 #include "controls/peak_display.h"
 #include "controls/segment_meter.h"
+#include "controls/text_switch.h"
 #include "controls/value_display.h"
 
 namespace sprinz {
@@ -19,8 +20,8 @@ namespace {
 const ControlType kControlTypes[] = {
     {"ZDefPot", 4, &ZDefPot::make},       {"ZKnob", 5, nullptr},         {"ZField", 6, nullptr},
     {"ZDialField", 6, nullptr},    {"ZDefSwitch", 6, &ZDefSwitch::make},    {"ZKnobButton", 6, nullptr},
-    {"ZTextButton", 6, nullptr},   {"ZTextCommand", 6, nullptr},  {"ZValue", 2, &ZValue::make},
-    {"ZTextPageSel", 7, &ZTextPageSel::make},  {"ZTextSwitch", 7, nullptr},   {"ZImgMeter", 4, &ZImgMeter::make},
+    {"ZTextButton", 6, &ZTextButton::make},   {"ZTextCommand", 6, nullptr},  {"ZValue", 2, &ZValue::make},
+    {"ZTextPageSel", 7, &ZTextPageSel::make},  {"ZTextSwitch", 7, &ZTextSwitch::make},   {"ZImgMeter", 4, &ZImgMeter::make},
     {"ZDefPeak", 6, &ZDefPeak::make},      {"ZImgPot", 2, &ZImgPot::make}, {"ZTextPeak", 3, &ZTextPeak::make},
     {"ZImgSwitch", 2, &ZImgSwitch::make}, {"ZDefMeter", 5, &ZDefMeter::make}, {"ZWave", 6, nullptr},
     {"ZFeatureText", 2, &ZFeatureText::make},  {"ZDefFracMeter", 5, &ZDefFracMeter::make}, {"ZDefPageSel", 6, &ZDefPageSel::make},
