@@ -5,6 +5,7 @@
 #include "controls/image_meter.h"
 #include "controls/image_pot.h"
 #include "controls/image_switch.h"
+#include "controls/composite.h"
 #include "controls/indicator_switch.h"
 #include "controls/page_selector.h"
 #include "controls/peak_display.h"
@@ -18,8 +19,8 @@ namespace {
 
 // A keyword without a factory makes no control, which ends a skin there.
 const ControlType kControlTypes[] = {
-    {"ZDefPot", 4, &ZDefPot::make},       {"ZKnob", 5, nullptr},         {"ZField", 6, nullptr},
-    {"ZDialField", 6, nullptr},    {"ZDefSwitch", 6, &ZDefSwitch::make},    {"ZKnobButton", 6, nullptr},
+    {"ZDefPot", 4, &ZDefPot::make},       {"ZKnob", 5, &CompositeControl::makeKnob},         {"ZField", 6, &CompositeControl::makeField},
+    {"ZDialField", 6, &CompositeControl::makeDialField},    {"ZDefSwitch", 6, &ZDefSwitch::make},    {"ZKnobButton", 6, nullptr},
     {"ZTextButton", 6, &ZTextButton::make},   {"ZTextCommand", 6, nullptr},  {"ZValue", 2, &ZValue::make},
     {"ZTextPageSel", 7, &ZTextPageSel::make},  {"ZTextSwitch", 7, &ZTextSwitch::make},   {"ZImgMeter", 4, &ZImgMeter::make},
     {"ZDefPeak", 6, &ZDefPeak::make},      {"ZImgPot", 2, &ZImgPot::make}, {"ZTextPeak", 3, &ZTextPeak::make},
