@@ -12,6 +12,7 @@
 #include "controls/segment_meter.h"
 #include "controls/text_switch.h"
 #include "controls/value_display.h"
+#include "controls/wave_display.h"
 
 namespace sprinz {
 
@@ -24,10 +25,10 @@ const ControlType kControlTypes[] = {
     {"ZTextButton", 6, &ZTextButton::make},   {"ZTextCommand", 6, nullptr},  {"ZValue", 2, &ZValue::make},
     {"ZTextPageSel", 7, &ZTextPageSel::make},  {"ZTextSwitch", 7, &ZTextSwitch::make},   {"ZImgMeter", 4, &ZImgMeter::make},
     {"ZDefPeak", 6, &ZDefPeak::make},      {"ZImgPot", 2, &ZImgPot::make}, {"ZTextPeak", 3, &ZTextPeak::make},
-    {"ZImgSwitch", 2, &ZImgSwitch::make}, {"ZDefMeter", 5, &ZDefMeter::make}, {"ZWave", 6, nullptr},
+    {"ZImgSwitch", 2, &ZImgSwitch::make}, {"ZDefMeter", 5, &ZDefMeter::make}, {"ZWave", 6, &ZWave::make},
     {"ZFeatureText", 2, &ZFeatureText::make},  {"ZDefFracMeter", 5, &ZDefFracMeter::make}, {"ZDefPageSel", 6, &ZDefPageSel::make},
     {"ZKnobCommand", 6, nullptr},  {"ZImgFracMeter", 2, &ZImgFracMeter::make}, {"ZImgCommand", 2, nullptr},
-    {"ZDefRadio", 9, &ZDefRadio::make},     {"ZZoomWave", 9, nullptr},
+    {"ZDefRadio", 9, &ZDefRadio::make},     {"ZZoomWave", 9, &ZZoomWave::make},
 };
 
 }  // namespace
