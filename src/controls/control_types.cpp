@@ -1,5 +1,6 @@
 #include "controls/control_types.h"
 
+#include "controls/command_button.h"
 #include "controls/drawn_pot.h"
 #include "controls/feature_text.h"
 #include "controls/image_meter.h"
@@ -22,12 +23,12 @@ namespace {
 const ControlType kControlTypes[] = {
     {"ZDefPot", 4, &ZDefPot::make},       {"ZKnob", 5, &CompositeControl::makeKnob},         {"ZField", 6, &CompositeControl::makeField},
     {"ZDialField", 6, &CompositeControl::makeDialField},    {"ZDefSwitch", 6, &ZDefSwitch::make},    {"ZKnobButton", 6, nullptr},
-    {"ZTextButton", 6, &ZTextButton::make},   {"ZTextCommand", 6, nullptr},  {"ZValue", 2, &ZValue::make},
+    {"ZTextButton", 6, &ZTextButton::make},   {"ZTextCommand", 6, &ZTextCommand::make},  {"ZValue", 2, &ZValue::make},
     {"ZTextPageSel", 7, &ZTextPageSel::make},  {"ZTextSwitch", 7, &ZTextSwitch::make},   {"ZImgMeter", 4, &ZImgMeter::make},
     {"ZDefPeak", 6, &ZDefPeak::make},      {"ZImgPot", 2, &ZImgPot::make}, {"ZTextPeak", 3, &ZTextPeak::make},
     {"ZImgSwitch", 2, &ZImgSwitch::make}, {"ZDefMeter", 5, &ZDefMeter::make}, {"ZWave", 6, &ZWave::make},
     {"ZFeatureText", 2, &ZFeatureText::make},  {"ZDefFracMeter", 5, &ZDefFracMeter::make}, {"ZDefPageSel", 6, &ZDefPageSel::make},
-    {"ZKnobCommand", 6, nullptr},  {"ZImgFracMeter", 2, &ZImgFracMeter::make}, {"ZImgCommand", 2, nullptr},
+    {"ZKnobCommand", 6, nullptr},  {"ZImgFracMeter", 2, &ZImgFracMeter::make}, {"ZImgCommand", 2, &ZImgCommand::make},
     {"ZDefRadio", 9, &ZDefRadio::make},     {"ZZoomWave", 9, &ZZoomWave::make},
 };
 
