@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "controls/binding.h"
+#include "controls/button_support.h"
+#include "controls/circular_button.h"
 #include "controls/drawn_pot.h"
 #include "controls/value_display.h"
 #include "skin/colour_resource.h"
@@ -20,26 +22,19 @@ PixelRect ordered(int left, int top, int right, int bottom) {
     return PixelRect{left, top, right, bottom};
 }
 
-const Colour* bindColour(const Skin& skin, const char* name) {
-    SkinResource* r = bindResource(skin, name, kColourResourceType);
-    return r != nullptr ? &static_cast<const ZColourResource*>(r)->colour() : nullptr;
-}
-
-const Font* bindFont(const Skin& skin, const char* name) {
-    SkinResource* r = bindResource(skin, name, kFontResourceType);
-    return r != nullptr ? static_cast<const ZFontResource*>(r)->font() : nullptr;
-}
-
 // Every keyword ends in font and three colours, from `first` on.
 std::unique_ptr<Control> make(Skin& skin, PluginBase* owner, SkinArguments args, CompositeControl::Layout layout,
                               int labelWidth, int first) {
-    const int parameter = bindParameter(owner, args[0]);
+    const bool command = layout == CompositeControl::Layout::KnobCommand;
+    const int index = command ? bindCommand(owner, args[0]) : bindParameter(owner, args[0]);
+    const bool button = command || layout == CompositeControl::Layout::KnobButton;
+    const char* caption = button ? args[1] : "";
     const Font* font = bindFont(skin, args[first]);
     const Colour* c1 = bindColour(skin, args[first + 1]);
     const Colour* c2 = bindColour(skin, args[first + 2]);
     const Colour* c3 = bindColour(skin, args[first + 3]);
-    if (parameter < 0 || font == nullptr || c1 == nullptr || c2 == nullptr || c3 == nullptr) return nullptr;
-    return std::make_unique<CompositeControl>(owner, layout, parameter, labelWidth, font, c1, c2, c3);
+    if (index < 0 || font == nullptr || c1 == nullptr || c2 == nullptr || c3 == nullptr) return nullptr;
+    return std::make_unique<CompositeControl>(owner, layout, index, labelWidth, caption, font, c1, c2, c3);
 }
 
 }  // namespace
@@ -62,13 +57,22 @@ std::unique_ptr<Control> CompositeControl::makeField(Skin& skin, PluginBase* own
     return n >= 1 ? make(skin, owner, args, Layout::Field, n, 2) : nullptr;
 }
 
-CompositeControl::CompositeControl(PluginBase* effect, Layout layout, int parameter, int labelWidth,
-                                   const Font* font, const Colour* colour1, const Colour* colour2,
-                                   const Colour* colour3)
+std::unique_ptr<Control> CompositeControl::makeKnobButton(Skin& skin, PluginBase* owner, SkinArguments args) {
+    return make(skin, owner, args, Layout::KnobButton, 0, 2);
+}
+
+std::unique_ptr<Control> CompositeControl::makeKnobCommand(Skin& skin, PluginBase* owner, SkinArguments args) {
+    return make(skin, owner, args, Layout::KnobCommand, 0, 2);
+}
+
+CompositeControl::CompositeControl(PluginBase* effect, Layout layout, int index, int labelWidth,
+                                   const char* caption, const Font* font, const Colour* colour1,
+                                   const Colour* colour2, const Colour* colour3)
     : Control(effect),
       layout_(layout),
-      parameter_(parameter),
+      index_(index),
       labelWidth_(labelWidth),
+      caption_(caption),
       font_(font),
       colour1_(colour1),
       colour2_(colour2),
@@ -100,26 +104,42 @@ void CompositeControl::reset() {
     frameColours_.clear();
     captured_ = -1;
     const int W = width_, H = height_, F = font_ != nullptr ? font_->height() : 0, n = labelWidth_;
-    const Parameter* p = effect_ != nullptr ? effect_->parameter(parameter_) : nullptr;
-    const char* caption = p != nullptr ? p->caption() : "";
+    const bool own = layout_ == Layout::KnobButton || layout_ == Layout::KnobCommand;
+    const Parameter* p = own || effect_ == nullptr ? nullptr : effect_->parameter(index_);
+    const char* caption = own ? caption_.c_str() : p != nullptr ? p->caption() : "";
     switch (layout_) {
         case Layout::Knob:
+        case Layout::KnobButton:
+        case Layout::KnobCommand: {
             addFrame(0, 0, W, F + 4, colour1_);
             addFrame(2, 2, W - 2, F + 2, colour2_);
             addFrame(0, H - F - 4, W, H, colour1_);
             addFrame(2, H - F - 2, W - 2, H - 2, colour2_);
             addChild(std::make_unique<CompositeLabel>(effect_, caption, font_), 2, 2, W - 2, F + 2);
-            addChild(std::make_unique<ZDefPot>(effect_, parameter_, *colour1_, *colour2_, *colour3_), 0, F + 7, W,
-                     H - F - 7);
-            addChild(std::make_unique<ZValue>(effect_, parameter_, font_), 2, H - F - 2, W - 2, H - 2);
+            std::unique_ptr<Control> middle;
+            if (layout_ == Layout::Knob) {
+                middle = std::make_unique<ZDefPot>(effect_, index_, *colour1_, *colour2_, *colour3_);
+            } else if (layout_ == Layout::KnobButton) {
+                middle = std::make_unique<CircularMomentaryButton>(effect_, index_, *colour1_, *colour2_,
+                                                                   *colour3_);
+            } else {
+                middle = std::make_unique<CircularCommandButton>(effect_, index_, *colour1_, *colour2_, *colour3_);
+            }
+            addChild(std::move(middle), 0, F + 7, W, H - F - 7);
+            if (layout_ == Layout::Knob) {
+                addChild(std::make_unique<ZValue>(effect_, index_, font_), 2, H - F - 2, W - 2, H - 2);
+            } else {
+                addChild(std::make_unique<CompositeLabel>(effect_, caption, font_), 2, H - F - 2, W - 2, H - 2);
+            }
             break;
+        }
         case Layout::DialField:
             addFrame(0, 0, W, H, colour1_);
             addFrame(H, 2, H + n, H - 2, colour2_);
             addFrame(H + n + 2, 2, W - 2, H - 2, colour2_);
             addChild(std::make_unique<CompositeLabel>(effect_, caption, font_), H, 2, H + n, H - 2);
-            addChild(std::make_unique<ZValue>(effect_, parameter_, font_), H + n + 2, 2, W - 2, H - 2);
-            addChild(std::make_unique<ZDial>(effect_, parameter_, *colour1_, *colour2_, *colour3_), 2, 2, H - 2,
+            addChild(std::make_unique<ZValue>(effect_, index_, font_), H + n + 2, 2, W - 2, H - 2);
+            addChild(std::make_unique<ZDial>(effect_, index_, *colour1_, *colour2_, *colour3_), 2, 2, H - 2,
                      H - 2);
             break;
         case Layout::Field:
@@ -128,7 +148,7 @@ void CompositeControl::reset() {
             addFrame(2, 2, n - 1, H - 2, colour2_);
             addFrame(n + 1, 2, W - 2, H - 2, colour2_);
             addChild(std::make_unique<CompositeLabel>(effect_, caption, font_), 2, 2, n - 1, H - 2);
-            addChild(std::make_unique<ZValue>(effect_, parameter_, font_), n + 1, 2, W - 2, H - 2);
+            addChild(std::make_unique<ZValue>(effect_, index_, font_), n + 1, 2, W - 2, H - 2);
             break;
     }
 }

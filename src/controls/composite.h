@@ -1,6 +1,7 @@
 // Small panels built of child controls on framed strips: ZKnob (caption,
-// drawn pot, read-out), ZDialField (dial, caption and read-out in a row)
-// and ZField (caption and read-out in a row). The window sees one control;
+// drawn pot, read-out), ZDialField (dial, caption and read-out in a row),
+// ZField (caption and read-out in a row), ZKnobButton and ZKnobCommand
+// (caption, round button, caption). The window sees one control;
 // the panel passes drawing and mouse events on to its children and keeps
 // the capture for the child that asked for it.
 #pragma once
@@ -36,11 +37,13 @@ private:
 
 class CompositeControl : public Control {
 public:
-    enum class Layout { Knob, DialField, Field };
+    enum class Layout { Knob, DialField, Field, KnobButton, KnobCommand };
 
-    // The colours and the font belong to the skin and must outlive it.
-    CompositeControl(PluginBase* effect, Layout layout, int parameter, int labelWidth, const Font* font,
-                     const Colour* colour1, const Colour* colour2, const Colour* colour3);
+    // The colours and the font belong to the skin and must outlive it. The
+    // index is a command's for ZKnobCommand, else a parameter's; the caption
+    // is the panel's own for the two button panels.
+    CompositeControl(PluginBase* effect, Layout layout, int index, int labelWidth, const char* caption,
+                     const Font* font, const Colour* colour1, const Colour* colour2, const Colour* colour3);
     ~CompositeControl() override;
 
     void setWindow(SkinWindow* window) override;
@@ -66,6 +69,9 @@ public:
     // Parameter, label width, font and three colours.
     static std::unique_ptr<Control> makeDialField(Skin& skin, PluginBase* owner, SkinArguments args);
     static std::unique_ptr<Control> makeField(Skin& skin, PluginBase* owner, SkinArguments args);
+    // Parameter or command, caption, font and three colours.
+    static std::unique_ptr<Control> makeKnobButton(Skin& skin, PluginBase* owner, SkinArguments args);
+    static std::unique_ptr<Control> makeKnobCommand(Skin& skin, PluginBase* owner, SkinArguments args);
 
 private:
     void addFrame(int left, int top, int right, int bottom, const Colour* colour);
@@ -77,8 +83,9 @@ private:
     bool release(Button button, bool shift, bool ctrl, int x, int y);
 
     Layout layout_;
-    int parameter_;
+    int index_;
     int labelWidth_;
+    std::string caption_;
     const Font* font_;
     const Colour* colour1_;
     const Colour* colour2_;
