@@ -2,22 +2,16 @@
 
 #include <cmath>
 
-#include "controls/binding.h"
+#include "controls/button_support.h"
 #include "plugin/plugin_base.h"
-#include "skin/colour_resource.h"
 #include "ui/canvas/canvas.h"
 
 namespace sprinz {
 
 namespace {
 
-constexpr double kTravel = 4.71238898038469;     // 270 degrees
-constexpr double kStart = 0.7853981633974483;    // 45 degrees past straight down
-
-const Colour* bindColour(Skin& skin, const char* name) {
-    SkinResource* r = bindResource(skin, name, kColourResourceType);
-    return r != nullptr ? &static_cast<const ZColourResource*>(r)->colour() : nullptr;
-}
+constexpr double kTravel = 4.71238898038469;   // 270 degrees
+constexpr double kStart = 0.7853981633974483;  // 45 degrees past straight down
 
 }  // namespace
 
