@@ -36,7 +36,9 @@ public:
         v[2].store(entry.innerUpper, std::memory_order_relaxed);
         v[3].store(entry.innerLower, std::memory_order_relaxed);
         writeIndex_.store(slot + 1 < capacity_ ? slot + 1 : 0, std::memory_order_relaxed);
-        changeCount_.store(changeCount_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        // Counted unsigned: after 2^32 entries the count wraps instead of overflowing.
+        const unsigned next = static_cast<unsigned>(changeCount_.load(std::memory_order_relaxed)) + 1u;
+        changeCount_.store(static_cast<int>(next), std::memory_order_relaxed);
     }
 
     // Display side; a slot outside the ring reads as silence.
