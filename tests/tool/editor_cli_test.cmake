@@ -229,6 +229,19 @@ else()
   expect(2 "has no editor" ${SPRINZ} editor --plugin ${PLUGIN})
 endif()
 
+# The demonstration effect: its selectors change the page, and the page's
+# background frame (a tint of its own at 395,100) shows it. The Windows DLL
+# carries the same skin in its own resources.
+set(demo_pages "pixel 395 100\ndown 132 13\nup 132 13\npixel 395 100\ndown 378 245\nup 378 245\npixel 395 100\n")
+set(demo_expected "pixel 395 100 282c34\npixel 395 100 2c322a\npixel 395 100 342a2c\n")
+gesture(demo "${demo_pages}" "${demo_expected}" --demo)
+if(WINDOWS)
+  gesture(demo_dll "${demo_pages}" "${demo_expected}" --plugin ${DEMO})
+else()
+  expect(2 "has no editor" ${SPRINZ} editor --plugin ${DEMO})
+endif()
+expect(2 "--demo and --plugin name two effects" ${SPRINZ} editor --demo --plugin ${PLUGIN})
+
 expect(0 "effEditOpen" ${SPRINZ} editor --help)
 
 # Scripts are read whole, and the names in them found, before any window

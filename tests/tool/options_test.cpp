@@ -65,7 +65,10 @@ TEST(OptionsTest, Editor) {
     EXPECT_FALSE(line.skin.script);  // --script is the editor's here
 
     ASSERT_EQ(parse({"editor"}, line), "");
-    EXPECT_FALSE(line.editor.plugin || line.editor.script || line.editor.shot || line.editor.log);
+    EXPECT_FALSE(line.editor.plugin || line.editor.script || line.editor.shot || line.editor.log || line.editor.demo);
+
+    ASSERT_EQ(parse({"editor", "--demo"}, line), "");
+    EXPECT_TRUE(line.editor.demo);
 }
 
 TEST(OptionsTest, Help) {
@@ -130,6 +133,8 @@ TEST(OptionsTest, Errors) {
         {{"editor", "--shot"}, "--shot needs a value"},
         {{"editor", "--shot="}, "--shot needs a value"},
         {{"editor", "--log=yes"}, "--log takes no value"},
+        {{"editor", "--demo", "--plugin", "p.dll"}, "--demo and --plugin name two effects; give one"},
+        {{"render", "--demo", "a.wav", "b.wav"}, "unknown option '--demo' for render"},
         {{"editor", "--draw", "x.png"}, "unknown option '--draw' for editor"},
         {{"skin", "--shot", "x.png"}, "unknown option '--shot' for skin"},
     };

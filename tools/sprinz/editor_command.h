@@ -14,6 +14,7 @@ struct EditorOptions {
     std::optional<std::string> script;  // a file, or "-" for standard input
     std::optional<std::string> shot;    // a PNG of the window at the end
     bool log = false;                   // print every host callback
+    bool demo = false;                  // the built-in demonstration effect
 };
 
 // Prints what the script asks for (and the callbacks) on standard output.

@@ -12,6 +12,7 @@
 #include "info.h"
 #include "options.h"
 #include "platform/host_stdio.h"
+#include "demo/demo_effect.h"
 #include "plugin/entry.h"
 #include "render.h"
 
@@ -123,7 +124,7 @@ const char kSkinHelp[] =
     "  -h, --help      show this text\n";
 
 const char kEditorHelp[] =
-    "usage: sprinz editor [--plugin PATH] [--script FILE] [--shot OUT.png] [--log]\n"
+    "usage: sprinz editor [--plugin PATH | --demo] [--script FILE] [--shot OUT.png] [--log]\n"
     "\n"
     "Opens the effect's editor the way hosts do: asks its size (effEditGetRect),\n"
     "makes a top-level window with a client area of that size, opens the editor\n"
@@ -139,6 +140,8 @@ const char kEditorHelp[] =
     "Options:\n"
     "  --plugin PATH    host the VST 2.4 plug-in binary at PATH instead of the\n"
     "                   built-in Sprinz; it must announce an editor\n"
+    "  --demo           host the built-in demonstration effect, whose skin uses\n"
+    "                   every control type over three pages\n"
     "  --script FILE    run the actions in FILE ('-' reads standard input)\n"
     "  --shot OUT.png   save what the window shows at the end\n"
     "  --log            print every callback the effect makes to the host, one\n"
@@ -199,7 +202,9 @@ int main(int argc, char** argv) {
         return failure.empty() ? status : fail(status, failure);
     }
     if (line.command == Command::Editor) {
-        const int status = runEditor(line.editor, builtIn, failure);
+        // The demo carries no random source to seed.
+        const BuiltInEffect demo{&DemoPluginMain, nullptr};
+        const int status = runEditor(line.editor, line.editor.demo ? demo : builtIn, failure);
         return status == kExitOk ? kExitOk : fail(status, failure);
     }
     const int status = runRender(line.render, builtIn, failure);

@@ -22,6 +22,7 @@ const Option kOptions[] = {
     {"--out", true, kPng},        {"--resource", true, kPng},
     {"--script", true, kSkin | kEditor}, {"--draw", true, kSkin},
     {"--shot", true, kEditor},    {"--log", false, kEditor},
+    {"--demo", false, kEditor},
 };
 
 unsigned commandBit(Command c) {
@@ -100,6 +101,8 @@ std::string applyOption(const std::string& name, const std::string& value, std::
         else line.skin.draw = value;
     } else if (name == "--log") {
         line.editor.log = true;
+    } else if (name == "--demo") {
+        line.editor.demo = true;
     } else if (name == "--program") {
         if (value.empty()) return "--program needs a program number or name";
         r.program = value;
@@ -167,6 +170,7 @@ std::string parseCommandOptions(const std::vector<std::string>& args, CommandLin
         const std::string error = applyOption(name, value, seen, line);
         if (!error.empty()) return error;
     }
+    if (line.editor.demo && line.editor.plugin) return "--demo and --plugin name two effects; give one";
     if (line.command == Command::Info || line.command == Command::Skin || line.command == Command::Editor) {
         if (!positional.empty())
             return std::string(commandName(line.command)) + " takes no file names, got " + quoted(positional[0]);
