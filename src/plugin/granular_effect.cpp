@@ -9,7 +9,7 @@ namespace sprinz {
 
 namespace {
 
-struct RangeSpec {
+struct RangeDescription {
     const char* name;
     const char* label;
     double minimum, maximum;
@@ -19,7 +19,7 @@ struct RangeSpec {
 };
 
 // Index order; Hi Qual (index 7) is the one switch.
-constexpr RangeSpec kRanges[] = {
+constexpr RangeDescription kRanges[] = {
     {"Grains", "", 10, 50, 40, 30, 0},   {"Size", "ms", 10, 60, 50, 35, 0},
     {"SizeVar", "ms", 0, 25, 25, 0, 0},  {"Pitch", "", -12, 12, 240, 0, 1},
     {"PitchVar", "", 0, 12, 120, 0, 1},  {"Gain", "dB", -12, 12, 240, 0, 1},
@@ -82,14 +82,14 @@ void GranularEffect::createParameters() {
             parameters_[i] = std::move(p);
             continue;
         }
-        const RangeSpec& spec = kRanges[i];
+        const RangeDescription& d = kRanges[i];
         auto p = std::make_unique<RangeParameter>();
-        p->setName(spec.name);
-        p->setLabel(spec.label);
-        p->setRange(spec.minimum, spec.maximum);
-        p->setSteps(spec.steps);
-        p->setDefault(spec.defaultReal);
-        p->setPrecision(spec.precision);
+        p->setName(d.name);
+        p->setLabel(d.label);
+        p->setRange(d.minimum, d.maximum);
+        p->setSteps(d.steps);
+        p->setDefault(d.defaultReal);
+        p->setPrecision(d.precision);
         parameters_[i] = std::move(p);
     }
 }

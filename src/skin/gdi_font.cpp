@@ -7,12 +7,12 @@
 namespace sprinz {
 
 platform::LogicalFont skinFontSpec(int cellHeight) {
-    platform::LogicalFont spec;
-    spec.height = cellHeight;
-    spec.weight = platform::kFontWeightNormal;
-    spec.charSet = platform::kOemCharSet;
-    spec.pitchAndFamily = platform::kFamilySwiss;
-    return spec;
+    platform::LogicalFont logical;
+    logical.height = cellHeight;
+    logical.weight = platform::kFontWeightNormal;
+    logical.charSet = platform::kOemCharSet;
+    logical.pitchAndFamily = platform::kFamilySwiss;
+    return logical;
 }
 
 GdiFont::GdiFont(int size, Colour colour)

@@ -185,9 +185,9 @@ TEST_F(HeadlessTest, InvalidationWaitsForAPaintOfTheWindowAndItsChildren) {
 }
 
 TEST_F(HeadlessTest, TheOpenBoxShowsItsTextSelected) {
-    platform::LogicalFont spec;
-    spec.height = 12;
-    const platform::FontHandle font = platform::createFont(spec);
+    platform::LogicalFont logical;
+    logical.height = 12;
+    const platform::FontHandle font = platform::createFont(logical);
     box->setFont(font);
     box->show(10, 20, 70, 34);
     headless::pumpPaints();

@@ -26,10 +26,10 @@ protected:
         editor = std::make_unique<FakeEditor>(&log);
         ASSERT_NE(editor->create(host->handle()), nullptr);
         effect.texts[kSize] = "50";
-        platform::LogicalFont spec;
-        spec.height = 14;
-        spec.weight = platform::kFontWeightNormal;
-        font = platform::createFont(spec);
+        platform::LogicalFont logical;
+        logical.height = 14;
+        logical.weight = platform::kFontWeightNormal;
+        font = platform::createFont(logical);
         box = std::make_unique<LoggingBox>(&log, &effect, editor.get());
         box->setParameterIndex(kSize);
         box->setFont(font);
