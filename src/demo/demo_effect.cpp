@@ -16,16 +16,7 @@ using namespace demo;
 
 namespace {
 
-struct RangeInfo {
-    const char* name;
-    const char* label;
-    double minimum, maximum;
-    int steps;
-    double defaultReal;
-    int precision;
-};
-
-constexpr RangeInfo kRanges[] = {
+constexpr RangeDescription kRanges[] = {
     {"Gain", "dB", -24, 12, 360, 0, 1}, {"Pan", "%", -100, 100, 200, 0, 0}, {"Drive", "%", 0, 100, 100, 0, 0},
     {nullptr, nullptr, 0, 0, 0, 0, 0},  {"Shape", "", 0, 3, 3, 0, 0},      {nullptr, nullptr, 0, 0, 0, 0, 0},
 };
@@ -74,24 +65,12 @@ DemoEffect::DemoEffect(vst::HostCallback host) : PluginBase(host, kProgramCount,
 
 void DemoEffect::createParameters() {
     for (int i = 0; i < kParameterCount; ++i) {
-        if (i == kMode || i == kHold) {
-            auto p = std::make_unique<SwitchParameter>();
-            p->setName(i == kMode ? "Mode" : "Hold");
-            p->setLongName(i == kMode ? "Drive on" : "Hold meters");
-            p->setDefault(0.0);
-            p->setPrecision(0);
-            parameters_[i] = std::move(p);
-            continue;
-        }
-        const RangeInfo& range = kRanges[i];
-        auto p = std::make_unique<RangeParameter>();
-        p->setName(range.name);
-        p->setLabel(range.label);
-        p->setRange(range.minimum, range.maximum);
-        p->setSteps(range.steps);
-        p->setDefault(range.defaultReal);
-        p->setPrecision(range.precision);
-        parameters_[i] = std::move(p);
+        if (i == kMode)
+            parameters_[i] = makeSwitchParameter("Mode", "Drive on");
+        else if (i == kHold)
+            parameters_[i] = makeSwitchParameter("Hold", "Hold meters");
+        else
+            parameters_[i] = makeRangeParameter(kRanges[i]);
     }
 }
 

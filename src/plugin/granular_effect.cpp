@@ -9,15 +9,6 @@ namespace sprinz {
 
 namespace {
 
-struct RangeDescription {
-    const char* name;
-    const char* label;
-    double minimum, maximum;
-    int steps;
-    double defaultReal;
-    int precision;
-};
-
 // Index order; Hi Qual (index 7) is the one switch.
 constexpr RangeDescription kRanges[] = {
     {"Grains", "", 10, 50, 40, 30, 0},   {"Size", "ms", 10, 60, 50, 35, 0},
@@ -73,24 +64,10 @@ GranularEffect::~GranularEffect() = default;
 
 void GranularEffect::createParameters() {
     for (int i = 0; i < kParameterCount; ++i) {
-        if (i == kHiQual) {
-            auto p = std::make_unique<SwitchParameter>();
-            p->setName("Hi Qual");
-            p->setLongName("High Quality");
-            p->setDefault(0.0);
-            p->setPrecision(0);
-            parameters_[i] = std::move(p);
-            continue;
-        }
-        const RangeDescription& d = kRanges[i];
-        auto p = std::make_unique<RangeParameter>();
-        p->setName(d.name);
-        p->setLabel(d.label);
-        p->setRange(d.minimum, d.maximum);
-        p->setSteps(d.steps);
-        p->setDefault(d.defaultReal);
-        p->setPrecision(d.precision);
-        parameters_[i] = std::move(p);
+        if (i == kHiQual)
+            parameters_[i] = makeSwitchParameter("Hi Qual", "High Quality");
+        else
+            parameters_[i] = makeRangeParameter(kRanges[i]);
     }
 }
 

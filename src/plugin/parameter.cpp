@@ -75,4 +75,24 @@ void SwitchParameter::parse(unsigned char* cell, const char* text) const {
     store(cell, equalsIgnoringCase(text, "on") ? 1.0 : 0.0);
 }
 
+std::unique_ptr<RangeParameter> makeRangeParameter(const RangeDescription& d) {
+    auto p = std::make_unique<RangeParameter>();
+    p->setName(d.name);
+    p->setLabel(d.label);
+    p->setRange(d.minimum, d.maximum);
+    p->setSteps(d.steps);
+    p->setDefault(d.defaultReal);
+    p->setPrecision(d.precision);
+    return p;
+}
+
+std::unique_ptr<SwitchParameter> makeSwitchParameter(const char* name, const char* longName) {
+    auto p = std::make_unique<SwitchParameter>();
+    p->setName(name);
+    p->setLongName(longName);
+    p->setDefault(0.0);
+    p->setPrecision(0);
+    return p;
+}
+
 }  // namespace sprinz

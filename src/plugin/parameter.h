@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 namespace sprinz {
 
@@ -81,5 +82,19 @@ public:
     double toReal(double x) const override { return x >= 0.5 ? 1.0 : 0.0; }
     double toNormalised(double real) const override { return real >= 0.5 ? 1.0 : 0.0; }
 };
+
+// What an effect's table says of a continuous parameter, in real units.
+struct RangeDescription {
+    const char* name;
+    const char* label;
+    double minimum, maximum;
+    int steps;
+    double defaultReal;
+    int precision;
+};
+
+std::unique_ptr<RangeParameter> makeRangeParameter(const RangeDescription& d);
+// A two-state parameter, off by default.
+std::unique_ptr<SwitchParameter> makeSwitchParameter(const char* name, const char* longName);
 
 }  // namespace sprinz
