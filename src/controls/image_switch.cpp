@@ -6,10 +6,7 @@
 namespace sprinz {
 
 std::unique_ptr<Control> ZImgSwitch::make(Skin& skin, PluginBase* owner, SkinArguments args) {
-    const int parameter = bindParameter(owner, args[0]);
-    SkinResource* image = bindResource(skin, args[1], kImageResourceType);
-    if (parameter < 0 || image == nullptr) return nullptr;
-    return std::make_unique<ZImgSwitch>(owner, parameter, static_cast<const ZImageResource*>(image));
+    return makeParameterImageControl<ZImgSwitch>(skin, owner, args);
 }
 
 void ZImgSwitch::reset() {
