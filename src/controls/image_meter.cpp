@@ -5,23 +5,8 @@
 #include "controls/binding.h"
 #include "controls/feature_binding.h"
 #include "plugin/feature_access.h"
-#include "ui/canvas/canvas.h"
 
 namespace sprinz {
-
-void ImageMeter::drawFull(Canvas& canvas) {
-    takeBackgroundCopy(canvas);
-    dirty_ = true;
-}
-
-void ImageMeter::paint(Canvas& canvas) {
-    const int f = frame();
-    if (f == lastFrame_ && !dirty_) return;
-    restoreBackgroundCopy(canvas);
-    image_->drawFrame(canvas, f);
-    lastFrame_ = f;
-    dirty_ = false;
-}
 
 // Limited in double precision first: an infinite scale or offset, or a
 // NaN from zero times infinity, must not reach the integer conversion.

@@ -5,33 +5,19 @@
 
 #include <memory>
 
-#include "plugin/plugin_base.h"
-#include "skin/image_resource.h"
+#include "controls/image_frame_control.h"
 #include "skin/skin_factory.h"
-#include "ui/controls/control.h"
 
 namespace sprinz {
 
-class ImageMeter : public Control {
+// The feature's value is read at every paint through `frame`.
+class ImageMeter : public ImageFrameControl {
 public:
     ImageMeter(PluginBase* effect, const void* data, const ZImageResource* image)
-        : Control(effect), data_(data), image_(image) {}
-
-    void reset() override { dirty_ = true; }
-    void drawFull(Canvas& canvas) override;
-    void paint(Canvas& canvas) override;
-
-    int lastFrame() const { return lastFrame_; }
-    // The frame the feature's value asks for now.
-    virtual int frame() const = 0;
+        : ImageFrameControl(effect, image), data_(data) {}
 
 protected:
     const void* data_;
-    const ZImageResource* image_;
-
-private:
-    bool dirty_ = true;
-    int lastFrame_ = -1;
 };
 
 class ZImgMeter : public ImageMeter {

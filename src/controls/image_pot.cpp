@@ -1,7 +1,6 @@
 #include "controls/image_pot.h"
 
 #include "controls/binding.h"
-#include "ui/canvas/canvas.h"
 
 namespace sprinz {
 
@@ -16,27 +15,11 @@ int ZImgPot::frameFor(double stepped, int frames) {
 
 void ZImgPot::reset() {
     gesture_.reset();
-    dirty_ = true;
+    ImageFrameControl::reset();
 }
 
-void ZImgPot::drawFull(Canvas& canvas) {
-    takeBackgroundCopy(canvas);
-    dirty_ = true;
-}
-
-void ZImgPot::paint(Canvas& canvas) {
-    const int frame = frameFor(effect_->steppedValue(gesture_.parameter()), image_->frameCount());
-    if (frame != lastFrame_) dirty_ = true;
-    if (!dirty_) return;
-    restoreBackgroundCopy(canvas);
-    image_->drawFrame(canvas, frame);
-    lastFrame_ = frame;
-    dirty_ = false;
-}
-
-void ZImgPot::changed() {
-    dirty_ = true;
-    invalidate();
+int ZImgPot::frame() const {
+    return frameFor(effect_->steppedValue(gesture_.parameter()), image_->frameCount());
 }
 
 bool ZImgPot::leftDown(bool /*shift*/, bool ctrl, int x, int y) {

@@ -5,39 +5,31 @@
 #include <memory>
 
 #include "controls/pot_gesture.h"
-#include "skin/image_resource.h"
+#include "controls/image_frame_control.h"
 #include "skin/skin_factory.h"
-#include "ui/controls/control.h"
 
 namespace sprinz {
 
-class ZImgPot : public Control {
+class ZImgPot : public ImageFrameControl {
 public:
     ZImgPot(PluginBase* effect, int parameter, const ZImageResource* image)
-        : Control(effect), gesture_(parameter), image_(image) {}
+        : ImageFrameControl(effect, image), gesture_(parameter) {}
 
     void reset() override;
-    void drawFull(Canvas& canvas) override;
-    void paint(Canvas& canvas) override;
     bool leftDown(bool shift, bool ctrl, int x, int y) override;
     bool leftUp(bool shift, bool ctrl, int x, int y) override;
     void mouseMove(bool shift, bool ctrl, int x, int y) override;
     void cancelCapture() override;
+    int frame() const override;
 
     int parameter() const { return gesture_.parameter(); }
-    int lastFrame() const { return lastFrame_; }
     // The frame of a stepped value on a strip of `frames` frames.
     static int frameFor(double stepped, int frames);
 
     static std::unique_ptr<Control> make(Skin& skin, PluginBase* owner, SkinArguments args);
 
 private:
-    void changed();
-
     PotGesture gesture_;
-    const ZImageResource* image_;
-    bool dirty_ = true;
-    int lastFrame_ = -1;
 };
 
 }  // namespace sprinz

@@ -1,7 +1,6 @@
 #include "controls/image_switch.h"
 
 #include "controls/binding.h"
-#include "ui/canvas/canvas.h"
 
 namespace sprinz {
 
@@ -11,28 +10,10 @@ std::unique_ptr<Control> ZImgSwitch::make(Skin& skin, PluginBase* owner, SkinArg
 
 void ZImgSwitch::reset() {
     gesture_.reset();
-    dirty_ = true;
+    ImageFrameControl::reset();
 }
 
-void ZImgSwitch::drawFull(Canvas& canvas) {
-    takeBackgroundCopy(canvas);
-    dirty_ = true;
-}
-
-void ZImgSwitch::paint(Canvas& canvas) {
-    const int frame = effect_->steppedValue(gesture_.parameter()) >= 0.5 ? 1 : 0;
-    if (frame != lastFrame_) dirty_ = true;
-    if (!dirty_) return;
-    restoreBackgroundCopy(canvas);
-    image_->drawFrame(canvas, frame);
-    lastFrame_ = frame;
-    dirty_ = false;
-}
-
-void ZImgSwitch::changed() {
-    invalidate();
-    dirty_ = true;
-}
+int ZImgSwitch::frame() const { return effect_->steppedValue(gesture_.parameter()) >= 0.5 ? 1 : 0; }
 
 bool ZImgSwitch::leftDown(bool /*shift*/, bool ctrl, int, int) {
     gesture_.press(*effect_, ctrl, PressGesture::toggled(*effect_, gesture_.parameter()));

@@ -5,35 +5,26 @@
 #include <memory>
 
 #include "controls/toggle_gesture.h"
-#include "skin/image_resource.h"
+#include "controls/image_frame_control.h"
 #include "skin/skin_factory.h"
-#include "ui/controls/control.h"
 
 namespace sprinz {
 
-class ZImgSwitch : public Control {
+class ZImgSwitch : public ImageFrameControl {
 public:
     ZImgSwitch(PluginBase* effect, int parameter, const ZImageResource* image)
-        : Control(effect), gesture_(parameter), image_(image) {}
+        : ImageFrameControl(effect, image), gesture_(parameter) {}
 
     void reset() override;
-    void drawFull(Canvas& canvas) override;
-    void paint(Canvas& canvas) override;
     bool leftDown(bool shift, bool ctrl, int x, int y) override;
     bool leftUp(bool shift, bool ctrl, int x, int y) override;
     void cancelCapture() override;
-
-    int lastFrame() const { return lastFrame_; }
+    int frame() const override;
 
     static std::unique_ptr<Control> make(Skin& skin, PluginBase* owner, SkinArguments args);
 
 private:
-    void changed();
-
     PressGesture gesture_;
-    const ZImageResource* image_;
-    bool dirty_ = true;
-    int lastFrame_ = -1;
 };
 
 }  // namespace sprinz
