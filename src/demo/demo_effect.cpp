@@ -176,12 +176,7 @@ DemoEffect* createDemoInstance(vst::HostCallback host, bool withEditor) {
             SkinFactory factory(effect.get(), builtInControls());
             ResourceByteSource source;
             if (!source.open(kSkinResourceType, "DEMO_SKIN")) source.open(kSkinResourceType, kSkinResourceName);
-            std::unique_ptr<Skin> skin = interpretSkin(&source, factory);
-            if (skin) {
-                auto editor = std::make_unique<PluginEditor>(effect.get());
-                editor->setSkin(std::move(skin));
-                effect->setEditor(editor.release());
-            }
+            attachSkinEditor(effect.get(), interpretSkin(&source, factory));
         }
         return effect.release();
     } catch (...) {

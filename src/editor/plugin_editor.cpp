@@ -61,4 +61,11 @@ void PluginEditor::update() {
     dirty_.store(false, std::memory_order_relaxed);
 }
 
+void attachSkinEditor(PluginBase* effect, std::unique_ptr<Skin> skin) {
+    if (!skin) return;
+    auto editor = std::make_unique<PluginEditor>(effect);
+    editor->setSkin(std::move(skin));
+    effect->setEditor(editor.release());
+}
+
 }  // namespace sprinz

@@ -44,4 +44,8 @@ private:
     std::uint32_t lastRefresh_ = 0;
 };
 
+// Gives the effect an editor that shows the skin. Without a skin it gets
+// none, and its flags say so.
+void attachSkinEditor(PluginBase* effect, std::unique_ptr<Skin> skin);
+
 }  // namespace sprinz

@@ -30,12 +30,7 @@ GranularEffect* createEffectInstance(vst::HostCallback host, bool withEditor) {
         std::unique_ptr<GranularEffect> effect(new GranularEffect(host));
         if (withEditor) {
             SkinFactory factory(effect.get(), builtInControls());
-            std::unique_ptr<Skin> skin = loadSkin(factory);
-            if (skin) {
-                auto editor = std::make_unique<PluginEditor>(effect.get());
-                editor->setSkin(std::move(skin));
-                effect->setEditor(editor.release());
-            }
+            attachSkinEditor(effect.get(), loadSkin(factory));
         }
         return effect.release();
     } catch (...) {
