@@ -19,6 +19,7 @@ logs=$root/build/logs
 passed=0
 failed=0
 failures=()
+reruns=()
 timings=()
 script_start=$SECONDS
 
@@ -54,25 +55,62 @@ build() {
   fi
 }
 
-# run_ctest PRESET [ARGS...]: runs ctest and adds its counts to the totals.
-run_ctest() {
-  local preset=$1 log=$logs/ctest-$1.log line total bad
-  shift
-  ctest --preset "$preset" -j "$jobs" "$@" 2>&1 | tee "$log"
-  line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
-  if [[ -z $line ]]; then
-    echo "ctest $preset: no test result (no tests found?)"
-    note_failure "ctest $preset"
-    return 1
-  fi
-  bad=$(sed -E 's/.* ([0-9]+) tests? failed.*/\1/' <<<"$line")
-  total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
+# ctest_counts LOG: "total failed" from a ctest log, nothing when it has no result.
+ctest_counts() {
+  grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$1" | tail -n 1 |
+    sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2 \1/'
+}
+
+# add_ctest_counts PRESET TOTAL FAILED: adds one ctest result to the totals.
+add_ctest_counts() {
+  local preset=$1 total=$2 bad=$3
   passed=$((passed + total - bad))
   failed=$((failed + bad))
   if [[ $bad -ne 0 ]]; then
     failures+=("ctest $preset: $bad of $total")
     return 1
   fi
+}
+
+# run_ctest PRESET [ARGS...]: runs ctest and adds its counts to the totals.
+run_ctest() {
+  local preset=$1 log=$logs/ctest-$1.log counts
+  shift
+  ctest --preset "$preset" -j "$jobs" "$@" 2>&1 | tee "$log"
+  counts=$(ctest_counts "$log")
+  if [[ -z $counts ]]; then
+    echo "ctest $preset: no test result (no tests found?)"
+    note_failure "ctest $preset"
+    return 1
+  fi
+  add_ctest_counts "$preset" $counts
+}
+
+# run_wine_ctest PRESET: run_ctest for a Windows build under Wine. Now and
+# then Wine cannot bring up its desktop for a burst of programs that start
+# together, and their first window is never made; the tests that fail get
+# one more run, one at a time, and the summary names those that passed only
+# then.
+run_wine_ctest() {
+  local preset=$1 log=$logs/ctest-$1.log again=$logs/ctest-$1-again.log counts first total bad
+  ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log"
+  counts=$(ctest_counts "$log")
+  if [[ -z $counts ]]; then
+    echo "ctest $preset: no test result (no tests found?)"
+    note_failure "ctest $preset"
+    return 1
+  fi
+  read -r total bad <<<"$counts"
+  [[ $bad -eq 0 ]] && { add_ctest_counts "$preset" "$total" 0; return; }
+  first=$(grep -E '^\s+[0-9]+ - \S+ \(' "$log" | awk '{print $3}' | xargs)
+  echo
+  echo "ctest $preset: $bad failed ($first); once more, one at a time"
+  ctest --preset "$preset" --rerun-failed 2>&1 | tee "$again"
+  counts=$(ctest_counts "$again")
+  [[ -z $counts ]] && counts="$bad $bad"
+  read -r _ bad <<<"$counts"
+  [[ $bad -eq 0 ]] && reruns+=("ctest $preset: passed on the second run: $first")
+  add_ctest_counts "$preset" "$total" "$bad"
 }
 
 # run_checks NAME COMMAND...: counts the "ok -" / "not ok -" lines of a check script.
@@ -163,7 +201,7 @@ stage "wine prefix" wait_for_wine || { wine_ready=0; note_failure "wineboot"; ta
 
 for preset in windows-x86 windows-x64; do
   if stage "$preset" build "$preset" && [[ $wine_ready -eq 1 ]]; then
-    stage "$preset ctest" run_ctest "$preset"
+    stage "$preset ctest" run_wine_ctest "$preset"
   fi
 done
 
@@ -221,6 +259,11 @@ echo
 echo "=== timings"
 printf '%s\n' "${timings[@]}"
 printf '%-24s %4ds\n' "total" $((SECONDS - script_start))
+if [[ ${#reruns[@]} -ne 0 ]]; then
+  echo
+  echo "=== passed only when run again"
+  printf '  %s\n' "${reruns[@]}"
+fi
 if [[ ${#failures[@]} -ne 0 ]]; then
   echo
   echo "=== failures"
