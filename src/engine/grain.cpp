@@ -95,8 +95,7 @@ double Grain::cutoffFor(double sampleRate, double ratio) {
 void Grain::finishRecording() {
     if (settings_->highQuality()) {
         filter_.design(cutoffFor(sampleRate_, ratio_));
-        filter_.run(left_.get(), right_.get(), size_);
-        applySineSquaredWindow(left_.get(), right_.get(), size_);
+        filter_.runWindowed(left_.get(), right_.get(), size_, SineSquaredWindow(size_));
     } else {
         applyTriangleWindow(left_.get(), right_.get(), size_);
     }

@@ -93,11 +93,21 @@ private:
     void finishRecording();
     // Both recordings read back at the phase, times the gain.
     void play() {
+        // Fifty grains read fifty places in memory too far apart for the
+        // processor to foresee; asking for what comes a few lines further on
+        // keeps the read-back out of the cache misses.
+        const int ahead = static_cast<int>(size_ * phase_) + kPrefetchAhead;
+        if (ahead < size_) {
+            __builtin_prefetch(left_.get() + ahead);
+            __builtin_prefetch(right_.get() + ahead);
+        }
         const StereoSample v = settings_->highQuality() ? readCubic(left_.get(), right_.get(), size_, phase_)
                                                         : readLinear(left_.get(), right_.get(), size_, phase_);
         outLeft_ = v.left * gain_;
         outRight_ = v.right * gain_;
     }
+
+    static constexpr int kPrefetchAhead = 32;
 
     const EngineSettings* settings_ = nullptr;
     std::unique_ptr<double[]> left_;

@@ -34,31 +34,8 @@ void LowPass::run(double* samples, int count) const {
         samples[i] = y;
         x2 = x1;
         x1 = x;
-        // The tiny offset keeps the recursion out of denormal numbers.
-        y2 = y1 + 1e-25;
+        y2 = y1 + kDenormalOffset;
         y1 = y;
-    }
-}
-
-void LowPass::run(double* left, double* right, int count) const {
-    const double b0 = b0_, b1 = b1_, b2 = b2_, a1 = a1_, a2 = a2_;
-    double lx1 = 0.0, lx2 = 0.0, ly1 = 0.0, ly2 = 0.0;
-    double rx1 = 0.0, rx2 = 0.0, ry1 = 0.0, ry2 = 0.0;
-    for (int i = 0; i < count; ++i) {
-        const double lx = left[i];
-        const double rx = right[i];
-        const double ly = b0 * lx + b1 * lx1 + b2 * lx2 - a1 * ly1 - a2 * ly2;
-        const double ry = b0 * rx + b1 * rx1 + b2 * rx2 - a1 * ry1 - a2 * ry2;
-        left[i] = ly;
-        right[i] = ry;
-        lx2 = lx1;
-        lx1 = lx;
-        ly2 = ly1 + 1e-25;
-        ly1 = ly;
-        rx2 = rx1;
-        rx1 = rx;
-        ry2 = ry1 + 1e-25;
-        ry1 = ry;
     }
 }
 

@@ -4,18 +4,6 @@ namespace sprinz {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-
-// Splits n * phase into a sample index and a fraction. The index is kept
-// inside the recording even if rounding carries the product up to n.
-inline int splitPosition(int n, double phase, double& t) {
-    const double pos = n * phase;
-    int i = static_cast<int>(pos);
-    t = pos - i;
-    if (i > n - 1) i = n - 1;
-    return i;
-}
-
 // The window's values in order, for one channel or two.
 class TriangleWindow {
 public:
@@ -35,28 +23,6 @@ private:
     double step_;
 };
 
-class SineSquaredWindow {
-public:
-    explicit SineSquaredWindow(int n) : dp_(1.0 / n) {}
-    double next() {
-        double x = p_ * kPi;
-        double s = 1.0;
-        if (x > kPi) {
-            x -= kPi;
-            s = -1.0;
-        }
-        if (x > kPi / 2) x = kPi - x;
-        const double x2 = x * x;
-        const double v = s * x * (1.0 + x2 * (0.00761 * x2 - 0.16605));
-        p_ += dp_;
-        return v * v;
-    }
-
-private:
-    double p_ = 0.0;
-    double dp_;
-};
-
 template <typename Window>
 void applyWindow(double* samples, int n) {
     Window w(n);
@@ -73,54 +39,10 @@ void applyWindow(double* left, double* right, int n) {
     }
 }
 
-inline double linearAt(const double* x, int n, int i, double t) {
-    const double s0 = x[i];
-    const double s1 = i + 1 < n ? x[i + 1] : 0.0;
-    return s0 + t * (s1 - s0);
-}
-
-inline double cubicAt(const double* x, int n, int i, double t) {
-    const double xm1 = i >= 1 ? x[i - 1] : 0.0;
-    const double x0 = x[i];
-    const double x1 = i + 1 < n ? x[i + 1] : 0.0;
-    const double x2 = i + 2 < n ? x[i + 2] : 0.0;
-    const double c1 = (x1 - xm1) * 0.5;
-    const double c3 = (x0 - x1) * 1.5 + (x2 - xm1) * 0.5;
-    const double c2 = c1 + (xm1 - x0) - c3;
-    return x0 + t * (c1 + t * (c2 + t * c3));
-}
-
 }  // namespace
 
 void applyTriangleWindow(double* samples, int n) { applyWindow<TriangleWindow>(samples, n); }
 void applySineSquaredWindow(double* samples, int n) { applyWindow<SineSquaredWindow>(samples, n); }
 void applyTriangleWindow(double* left, double* right, int n) { applyWindow<TriangleWindow>(left, right, n); }
-void applySineSquaredWindow(double* left, double* right, int n) {
-    applyWindow<SineSquaredWindow>(left, right, n);
-}
-
-double readLinear(const double* x, int n, double phase) {
-    double t;
-    const int i = splitPosition(n, phase, t);
-    return linearAt(x, n, i, t);
-}
-
-double readCubic(const double* x, int n, double phase) {
-    double t;
-    const int i = splitPosition(n, phase, t);
-    return cubicAt(x, n, i, t);
-}
-
-StereoSample readLinear(const double* left, const double* right, int n, double phase) {
-    double t;
-    const int i = splitPosition(n, phase, t);
-    return {linearAt(left, n, i, t), linearAt(right, n, i, t)};
-}
-
-StereoSample readCubic(const double* left, const double* right, int n, double phase) {
-    double t;
-    const int i = splitPosition(n, phase, t);
-    return {cubicAt(left, n, i, t), cubicAt(right, n, i, t)};
-}
 
 }  // namespace sprinz

@@ -10,21 +10,95 @@ void applyTriangleWindow(double* samples, int n);
 // Squared sine by a polynomial, close to a Hann window, starting at 0.
 void applySineSquaredWindow(double* samples, int n);
 
-// The same windows over both recordings of a grain in one pass; each
-// channel gets exactly what the single-channel form gives it.
-void applyTriangleWindow(double* left, double* right, int n);
-void applySineSquaredWindow(double* left, double* right, int n);
+// The values of that window in order, for a pass that does more than window.
+class SineSquaredWindow {
+public:
+    explicit SineSquaredWindow(int n) : dp_(1.0 / n) {}
+    double next() {
+        double x = p_ * kPi;
+        double s = 1.0;
+        if (x > kPi) {
+            x -= kPi;
+            s = -1.0;
+        }
+        if (x > kPi / 2) x = kPi - x;
+        const double x2 = x * x;
+        const double v = s * x * (1.0 + x2 * (0.00761 * x2 - 0.16605));
+        p_ += dp_;
+        return v * v;
+    }
 
-// The recording x[0..n-1] at position phase (0 <= phase < 1), with silence
-// beyond both ends; linear or four-point cubic interpolation.
-double readLinear(const double* x, int n, double phase);
-double readCubic(const double* x, int n, double phase);
+private:
+    static constexpr double kPi = 3.141592653589793;
+    double p_ = 0.0;
+    double dp_;
+};
+
+// The triangle over both recordings of a grain in one pass; each channel
+// gets exactly what the single-channel form gives it.
+void applyTriangleWindow(double* left, double* right, int n);
 
 // Both recordings at one position, which is worked out once.
 struct StereoSample {
     double left, right;
 };
-StereoSample readLinear(const double* left, const double* right, int n, double phase);
-StereoSample readCubic(const double* left, const double* right, int n, double phase);
+
+// The recording x[0..n-1] at position phase (0 <= phase < 1), with silence
+// beyond both ends; linear or four-point cubic interpolation. Inline: every
+// playing grain reads once a sample.
+namespace shaping_detail {
+
+// Splits n * phase into a sample index and a fraction. The index is kept
+// inside the recording even if rounding carries the product up to n.
+inline int splitPosition(int n, double phase, double& t) {
+    const double pos = n * phase;
+    int i = static_cast<int>(pos);
+    t = pos - i;
+    if (i > n - 1) i = n - 1;
+    return i;
+}
+
+inline double linearAt(const double* x, int n, int i, double t) {
+    const double s0 = x[i];
+    const double s1 = i + 1 < n ? x[i + 1] : 0.0;
+    return s0 + t * (s1 - s0);
+}
+
+inline double cubicAt(const double* x, int n, int i, double t) {
+    const double xm1 = i >= 1 ? x[i - 1] : 0.0;
+    const double x0 = x[i];
+    const double x1 = i + 1 < n ? x[i + 1] : 0.0;
+    const double x2 = i + 2 < n ? x[i + 2] : 0.0;
+    const double c1 = (x1 - xm1) * 0.5;
+    const double c3 = (x0 - x1) * 1.5 + (x2 - xm1) * 0.5;
+    const double c2 = c1 + (xm1 - x0) - c3;
+    return x0 + t * (c1 + t * (c2 + t * c3));
+}
+
+}  // namespace shaping_detail
+
+inline double readLinear(const double* x, int n, double phase) {
+    double t;
+    const int i = shaping_detail::splitPosition(n, phase, t);
+    return shaping_detail::linearAt(x, n, i, t);
+}
+
+inline double readCubic(const double* x, int n, double phase) {
+    double t;
+    const int i = shaping_detail::splitPosition(n, phase, t);
+    return shaping_detail::cubicAt(x, n, i, t);
+}
+
+inline StereoSample readLinear(const double* left, const double* right, int n, double phase) {
+    double t;
+    const int i = shaping_detail::splitPosition(n, phase, t);
+    return {shaping_detail::linearAt(left, n, i, t), shaping_detail::linearAt(right, n, i, t)};
+}
+
+inline StereoSample readCubic(const double* left, const double* right, int n, double phase) {
+    double t;
+    const int i = shaping_detail::splitPosition(n, phase, t);
+    return {shaping_detail::cubicAt(left, n, i, t), shaping_detail::cubicAt(right, n, i, t)};
+}
 
 }  // namespace sprinz
