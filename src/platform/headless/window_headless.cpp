@@ -48,17 +48,22 @@ void exposeParent(Model& m, const WindowState& state) {
     if (WindowState* parent = find(m, state.parent)) markInvalid(m, *parent, true);
 }
 
+// A copy of the window's children, taken under the lock so that handlers
+// may change the tree while the copy is walked. False when it is gone.
+bool copyChildren(WindowHandle window, std::vector<WindowHandle>& children) {
+    Model& m = model();
+    Lock lock(m.mutex);
+    WindowState* state = find(m, window);
+    if (state == nullptr) return false;
+    children = state->children;
+    return true;
+}
+
 // WM_DESTROY to the window, then to its children, each while it exists.
 void sendDestroy(WindowHandle window) {
     sendMessage(window, wm::kDestroy, 0, 0);
     std::vector<WindowHandle> children;
-    {
-        Model& m = model();
-        Lock lock(m.mutex);
-        WindowState* state = find(m, window);
-        if (state == nullptr) return;
-        children = state->children;
-    }
+    if (!copyChildren(window, children)) return;
     for (WindowHandle child : children) {
         if (isWindow(child)) sendDestroy(child);
     }
@@ -67,13 +72,7 @@ void sendDestroy(WindowHandle window) {
 // Children first, each with WM_NCDESTROY, then the window itself.
 void freeWindow(WindowHandle window) {
     std::vector<WindowHandle> children;
-    {
-        Model& m = model();
-        Lock lock(m.mutex);
-        WindowState* state = find(m, window);
-        if (state == nullptr) return;
-        children = state->children;
-    }
+    if (!copyChildren(window, children)) return;
     for (WindowHandle child : children) freeWindow(child);
     sendMessage(window, wm::kNcDestroy, 0, 0);
 
