@@ -86,8 +86,14 @@ WindowHandle parentWindow(WindowHandle window);
 // Synchronous: answers once the window's procedure has.
 MessageResult sendMessage(WindowHandle window, MessageId message, WParam wParam, LParam lParam);
 
-// Asks for a paint of the whole client area without erasing; any thread.
+// Asks for a paint of the whole client area without erasing.
 void invalidateWindow(WindowHandle window);
+
+// WM_TIMER with wParam = id about every `milliseconds`, on the window's own
+// thread, until the timer is killed or the window destroyed. Setting an id
+// again restarts it. Called on the window's thread.
+bool setWindowTimer(WindowHandle window, std::uintptr_t id, unsigned milliseconds);
+bool killWindowTimer(WindowHandle window, std::uintptr_t id);
 
 // What BeginPaint fills in, kept by the caller until EndPaint.
 struct PaintRecord {
@@ -117,6 +123,9 @@ int windowText(WindowHandle window, char* buffer, int size);
 
 // The thread that made the window; 0 for no window.
 std::uint32_t windowThreadId(WindowHandle window);
+// The calling thread, named as windowThreadId names it; never 0. Cheap and
+// safe on any thread, the audio thread included.
+std::uint32_t callingThreadId();
 // A keyboard hook for one thread of this process. Null on failure.
 HookHandle setKeyboardHook(HookProcedure procedure, std::uint32_t threadId);
 MessageResult callNextHook(HookHandle hook, int code, WParam wParam, LParam lParam);

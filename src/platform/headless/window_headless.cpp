@@ -336,6 +336,22 @@ void invalidateWindow(WindowHandle window) {
     markInvalid(m, *state, false);
 }
 
+bool setWindowTimer(WindowHandle window, std::uintptr_t id, unsigned milliseconds) {
+    Model& m = model();
+    Lock lock(m.mutex);
+    WindowState* state = find(m, window);
+    if (state == nullptr) return false;
+    state->timers[id] = milliseconds > 0 ? milliseconds : 1;  // 0 is the shortest period there too
+    return true;
+}
+
+bool killWindowTimer(WindowHandle window, std::uintptr_t id) {
+    Model& m = model();
+    Lock lock(m.mutex);
+    WindowState* state = find(m, window);
+    return state != nullptr && state->timers.erase(id) > 0;
+}
+
 DrawingContext beginPaint(WindowHandle window, PaintRecord* record) {
     DrawingContext context = nullptr;
     bool erase = false;
@@ -478,5 +494,7 @@ std::uint32_t windowThreadId(WindowHandle window) {
     WindowState* state = find(m, window);
     return state != nullptr ? state->thread : 0;
 }
+
+std::uint32_t callingThreadId() { return currentThreadId(); }
 
 }  // namespace platform

@@ -35,6 +35,12 @@ bool needsPaint(WindowHandle window);
 // How often invalidateWindow was asked for the window.
 int invalidationCount(WindowHandle window);
 
+// Time stands still in the model: this sends WM_TIMER once for every timer
+// that is set, as if each had come due; answers how many were sent.
+int fireTimers();
+// The period a window's timer was set with; 0 for none.
+unsigned timerPeriod(WindowHandle window, std::uintptr_t id);
+
 struct WindowInfo {
     std::string className;
     std::uint32_t style = 0;

@@ -270,6 +270,34 @@ bool needsPaint(WindowHandle window) {
     return state != nullptr && state->invalid;
 }
 
+int fireTimers() {
+    std::vector<std::pair<WindowHandle, std::uintptr_t>> due;
+    {
+        Model& m = model();
+        Lock lock(m.mutex);
+        for (const auto& entry : m.windows)
+            for (const auto& timer : entry.second->timers)
+                due.emplace_back(reinterpret_cast<WindowHandle>(entry.first), timer.first);
+    }
+    int count = 0;
+    for (const auto& timer : due) {
+        // A handler may have killed a later timer or destroyed its window.
+        if (timerPeriod(timer.first, timer.second) == 0) continue;
+        sendMessage(timer.first, wm::kTimer, static_cast<WParam>(timer.second), 0);
+        ++count;
+    }
+    return count;
+}
+
+unsigned timerPeriod(WindowHandle window, std::uintptr_t id) {
+    Model& m = model();
+    Lock lock(m.mutex);
+    const WindowState* state = find(m, window);
+    if (state == nullptr) return 0;
+    const auto it = state->timers.find(id);
+    return it != state->timers.end() ? it->second : 0;
+}
+
 int invalidationCount(WindowHandle window) {
     Model& m = model();
     Lock lock(m.mutex);

@@ -45,6 +45,7 @@ struct WindowState {
     bool invalid = false;
     bool erase = false;
     int invalidations = 0;
+    std::map<std::uintptr_t, unsigned> timers;  // id to period in ms
     bool destroying = false;
     Surface surface;
 };

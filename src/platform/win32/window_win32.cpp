@@ -127,6 +127,14 @@ MessageResult sendMessage(WindowHandle window, MessageId message, WParam wParam,
 
 void invalidateWindow(WindowHandle window) { InvalidateRect(native(window), nullptr, FALSE); }
 
+bool setWindowTimer(WindowHandle window, std::uintptr_t id, unsigned milliseconds) {
+    return SetTimer(native(window), static_cast<UINT_PTR>(id), milliseconds, nullptr) != 0;
+}
+
+bool killWindowTimer(WindowHandle window, std::uintptr_t id) {
+    return KillTimer(native(window), static_cast<UINT_PTR>(id)) != FALSE;
+}
+
 DrawingContext beginPaint(WindowHandle window, PaintRecord* record) {
     return wrapContext(BeginPaint(native(window), reinterpret_cast<PAINTSTRUCT*>(record->bytes)));
 }
@@ -164,6 +172,8 @@ std::uint32_t windowThreadId(WindowHandle window) {
     if (window == nullptr) return 0;
     return GetWindowThreadProcessId(native(window), nullptr);
 }
+
+std::uint32_t callingThreadId() { return GetCurrentThreadId(); }
 
 HookHandle setKeyboardHook(HookProcedure procedure, std::uint32_t threadId) {
     // A hook for a thread of this process with code of this process takes
