@@ -80,7 +80,7 @@ CompositeControl::CompositeControl(PluginBase* effect, Layout layout, int index,
 
 CompositeControl::~CompositeControl() = default;
 
-void CompositeControl::setWindow(SkinWindow* window) {
+void CompositeControl::setWindow(ControlHost* window) {
     Control::setWindow(window);
     for (auto& child : children_) child->setWindow(window);
 }

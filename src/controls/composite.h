@@ -46,7 +46,7 @@ public:
                      const Font* font, const Colour* colour1, const Colour* colour2, const Colour* colour3);
     ~CompositeControl() override;
 
-    void setWindow(SkinWindow* window) override;
+    void setWindow(ControlHost* window) override;
     // Lays out and makes the children anew.
     void reset() override;
     void drawFull(Canvas& canvas) override;

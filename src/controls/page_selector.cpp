@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "controls/binding.h"
-#include "editor/skin_window.h"
 #include "skin/colour_resource.h"
 #include "skin/font_resource.h"
 #include "skin/skin_text.h"

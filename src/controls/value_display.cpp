@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "controls/binding.h"
-#include "editor/skin_window.h"
 #include "ui/canvas/canvas.h"
 
 namespace sprinz {
@@ -35,9 +34,10 @@ void ZValue::paint(Canvas& canvas) {
 
 bool ZValue::leftDown(bool, bool, int, int) {
     const Parameter* p = effect_->parameter(parameter_);
-    if (p == nullptr || !p->acceptsText() || window_ == nullptr) return false;
+    SuspendableWindow* parent = window_ != nullptr ? window_->boxParent() : nullptr;
+    if (p == nullptr || !p->acceptsText() || parent == nullptr) return false;
     if (!box_) {
-        box_ = std::make_unique<TextEntryBox>(effect_, window_);
+        box_ = std::make_unique<TextEntryBox>(effect_, parent);
         box_->setParameterIndex(parameter_);
     }
     box_->setFont(font_ != nullptr ? font_->fontHandle() : nullptr);

@@ -1,6 +1,7 @@
 #include "editor/plugin_editor.h"
 
 #include "platform/platform.h"
+#include "platform/window.h"
 #include "plugin/plugin_base.h"
 
 namespace sprinz {
@@ -14,6 +15,7 @@ PluginBase* PluginEditor::plugin() const { return static_cast<PluginBase*>(effec
 void PluginEditor::setSkin(std::unique_ptr<Skin> skin) {
     if (!skin) return;
     window_ = std::make_unique<SkinWindow>(plugin());
+    window_->setRefreshClient(this);
     Skin* attached = skin.get();
     window_->setSkin(std::move(skin));
     attached->setWindow(window_.get());
@@ -37,11 +39,13 @@ bool PluginEditor::getRect(vst::ERect** rect) {
 bool PluginEditor::open(void* parentWindow) {
     systemWindow_ = parentWindow;
     if (window_) window_->create(static_cast<platform::WindowHandle>(parentWindow));
+    windowThread_.store(platform::callingThreadId(), std::memory_order_relaxed);
     if (plugin() != nullptr) plugin()->editorOpened();
     return true;
 }
 
 void PluginEditor::close() {
+    windowThread_.store(0, std::memory_order_relaxed);
     if (window_) window_->destroy();
     systemWindow_ = nullptr;
     if (plugin() != nullptr) plugin()->editorClosed();
@@ -50,15 +54,28 @@ void PluginEditor::close() {
 void PluginEditor::idle() { idleAt(platform::tickCount()); }
 
 void PluginEditor::idleAt(std::uint32_t ticks) {
-    if (dirty_.load(std::memory_order_relaxed) && static_cast<std::uint32_t>(ticks - lastRefresh_) > 40u) {
-        update();
-        lastRefresh_ = ticks;
-    }
+    if (!isDirty() || static_cast<std::uint32_t>(ticks - lastRefresh_) <= 40u) return;
+    refresh();
+    lastRefresh_ = ticks;
+}
+
+void PluginEditor::refreshTick() { idleAt(platform::tickCount()); }
+
+void PluginEditor::refresh() {
+    // Cleared before the repaint request: a write landing after this marks
+    // the editor again for the next refresh instead of being lost.
+    dirty_.store(false, std::memory_order_relaxed);
+    if (window_) window_->invalidate();
 }
 
 void PluginEditor::update() {
-    if (window_) window_->invalidate();
-    dirty_.store(false, std::memory_order_relaxed);
+    // Only the window's own thread can close the window, so there the
+    // request cannot race with it.
+    const std::uint32_t owner = windowThread_.load(std::memory_order_relaxed);
+    if (owner != 0 && owner == platform::callingThreadId())
+        refresh();
+    else
+        markDirty();
 }
 
 void attachSkinEditor(PluginBase* effect, std::unique_ptr<Skin> skin) {

@@ -1,5 +1,11 @@
 // The editor object the host talks to: reports the size, opens and closes
 // the skin window inside the host's window, and refreshes it.
+//
+// Parameter writes arrive on any thread, often the audio thread, while the
+// window belongs to the host's user-interface thread and may be closing
+// under them. So a write from another thread only sets the dirty mark; the
+// window is touched only on its own thread: by idle, by the window's
+// refresh timer, or by a write made on that thread.
 #pragma once
 
 #include <atomic>
@@ -13,7 +19,7 @@ namespace sprinz {
 
 class PluginBase;
 
-class PluginEditor : public vst::AEffEditor {
+class PluginEditor : public vst::AEffEditor, public RefreshClient {
 public:
     explicit PluginEditor(PluginBase* effect);
     ~PluginEditor() override;
@@ -27,21 +33,30 @@ public:
     // Makes the skin window, attaches the skin to it and records the start
     // page; no skin, no window.
     virtual void setSkin(std::unique_ptr<Skin> skin);
-    // Any thread: asks for a repaint and clears the dirty mark.
+    // Any thread: the values changed, the window should show them. On the
+    // window's thread it asks for the repaint at once; elsewhere it only
+    // marks the editor dirty for the window's thread to repaint.
     virtual void update();
-    virtual void markDirty() { dirty_.store(true, std::memory_order_relaxed); }
+    virtual void markDirty() { dirty_.store(true, std::memory_order_release); }
 
     // idle at a given tick count: refreshes when marked dirty and more than
-    // 40 ms (modulo 2^32) after the last idle refresh.
+    // 40 ms (modulo 2^32) after the last refresh.
     void idleAt(std::uint32_t ticks);
+    // The window's timer: the same rule as idle.
+    void refreshTick() override;
     SkinWindow* skinWindow() const { return window_.get(); }
-    bool isDirty() const { return dirty_.load(std::memory_order_relaxed); }
+    bool isDirty() const { return dirty_.load(std::memory_order_acquire); }
 
 private:
+    // On the window's thread: clears the mark, then asks for the repaint.
+    void refresh();
+
     std::unique_ptr<SkinWindow> window_;
     vst::ERect rect_{};
     std::atomic<bool> dirty_{false};
-    std::uint32_t lastRefresh_ = 0;
+    // The thread the window was opened on; 0 while closed.
+    std::atomic<std::uint32_t> windowThread_{0};
+    std::uint32_t lastRefresh_ = 0;  // the window's thread only
 };
 
 // Gives the effect an editor that shows the skin. Without a skin it gets

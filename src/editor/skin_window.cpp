@@ -66,12 +66,20 @@ void SkinWindow::prepareCreate(platform::CreationRecord& record) {
 MessageHandler::Result SkinWindow::onCreate(LParam record) {
     defaultProcedure(platform::wm::kCreate, 0, record);
     rebuild();
+    platform::setWindowTimer(handle(), kRefreshTimerId, kRefreshTimerPeriod);
     return 0;
 }
 
 MessageHandler::Result SkinWindow::onDestroy() {
+    platform::killWindowTimer(handle(), kRefreshTimerId);
     canvas_.reset();
     return defaultProcedure(platform::wm::kDestroy, 0, 0);
+}
+
+MessageHandler::Result SkinWindow::onTimer(WParam id, LParam lParam) {
+    if (id != kRefreshTimerId) return defaultProcedure(platform::wm::kTimer, id, lParam);
+    if (refreshClient_ != nullptr) refreshClient_->refreshTick();
+    return 0;
 }
 
 void SkinWindow::rebuild() {

@@ -1,37 +1,55 @@
 // The editor's child window: owns the skin and, while the platform window
 // exists, the canvas; composes the page, paints the controls that changed,
 // copies the canvas to the screen and routes the mouse to the controls.
+// Everything here runs on the thread that made the window.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include "skin/skin.h"
 #include "ui/canvas/canvas.h"
+#include "ui/controls/control_host.h"
 #include "ui/window/suspendable_window.h"
 
 namespace sprinz {
 
 class PluginBase;
 
-class SkinWindow : public SuspendableWindow {
+// Called from the window's refresh timer, on the window's thread.
+class RefreshClient {
+public:
+    virtual ~RefreshClient() = default;
+    virtual void refreshTick() = 0;
+};
+
+class SkinWindow : public SuspendableWindow, public ControlHost {
 public:
     static constexpr int kFooterHeight = 12;
+    // While the window exists a timer of its own lets the editor refresh
+    // even in hosts that seldom send an idle; shorter than the 40 ms rule
+    // so the rule, not the timer, sets the pace.
+    static constexpr std::uintptr_t kRefreshTimerId = 1;
+    static constexpr unsigned kRefreshTimerPeriod = 20;
 
     explicit SkinWindow(PluginBase* effect);
     ~SkinWindow() override;
 
     void invalidate() override;
     void setSuspended(bool suspended) override;
-    virtual void setPage(int page);
-    virtual int currentPage() const { return currentPage_; }
+    void setPage(int page) override;
+    int currentPage() const override { return currentPage_; }
     virtual void rebuild();
     virtual void beforePaint() {}
+    SuspendableWindow* boxParent() override { return this; }
+    void setRefreshClient(RefreshClient* client) { refreshClient_ = client; }
 
     void prepareCreate(platform::CreationRecord& record) override;
     Result onCreate(LParam record) override;
     Result onDestroy() override;
     Result onPaint() override;
+    Result onTimer(WParam id, LParam lParam) override;
     Result onCaptureChanged(LParam gaining) override;
     Result onKillFocus(WParam gaining) override;
     Result onLButtonDown(WParam keys, int x, int y) override;
@@ -68,6 +86,7 @@ private:
     int capturedIndex_ = -1;
     std::atomic<bool> suspended_{false};
     int currentPage_ = 1;
+    RefreshClient* refreshClient_ = nullptr;
 };
 
 // The two copyright notices of the footer: the long one, and the short form

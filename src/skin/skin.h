@@ -11,7 +11,6 @@
 namespace sprinz {
 
 class PluginBase;
-class SkinWindow;
 
 class Skin {
 public:
@@ -25,8 +24,8 @@ public:
     Skin& operator=(const Skin&) = delete;
 
     PluginBase* owner() const { return owner_; }
-    SkinWindow* window() const { return window_; }
-    void setWindow(SkinWindow* window) { window_ = window; }
+    ControlHost* window() const { return window_; }
+    void setWindow(ControlHost* window) { window_ = window; }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -58,7 +57,7 @@ public:
 
 private:
     PluginBase* owner_;
-    SkinWindow* window_ = nullptr;
+    ControlHost* window_ = nullptr;
     int width_ = 0;
     int height_ = 0;
     int pageCount_ = 0;

@@ -28,4 +28,8 @@ void Control::endEdit(int parameter) const {
     if (effect_ != nullptr) effect_->endEdit(parameter);
 }
 
+void Control::invalidate() const {
+    if (window_ != nullptr) window_->invalidate();
+}
+
 }  // namespace sprinz

@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "image/image.h"
+#include "ui/controls/control_host.h"
 
 namespace sprinz {
 
 class Canvas;
 class PluginBase;
-class SkinWindow;
 
 class Control {
 public:
@@ -21,7 +21,7 @@ public:
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
-    virtual void setWindow(SkinWindow* window) { window_ = window; }
+    virtual void setWindow(ControlHost* window) { window_ = window; }
     virtual void reset() = 0;
     // Static parts, drawn when the page is composed.
     virtual void drawFull(Canvas& /*canvas*/) {}
@@ -52,7 +52,7 @@ public:
     int height() const { return height_; }
     int page() const { return page_; }
     PluginBase* effect() const { return effect_; }
-    SkinWindow* window() const { return window_; }
+    ControlHost* window() const { return window_; }
 
     // Shown when either page is 0 or both are equal.
     bool isShownOn(int currentPage) const { return currentPage == 0 || page_ == 0 || page_ == currentPage; }
@@ -77,6 +77,7 @@ protected:
     void reportAutomation(int parameter) const;
     void beginEdit(int parameter) const;
     void endEdit(int parameter) const;
+    // A repaint of the window, on its thread.
     void invalidate() const;
 
     int x_ = 0, y_ = 0;
@@ -84,7 +85,7 @@ protected:
     int page_ = 0;
     std::unique_ptr<Image> background_;
     PluginBase* effect_;
-    SkinWindow* window_ = nullptr;
+    ControlHost* window_ = nullptr;
     const char* typeName_ = "";
 };
 
