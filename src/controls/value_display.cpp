@@ -1,8 +1,11 @@
 #include "controls/value_display.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "controls/binding.h"
+#include "plugin/plugin_base.h"
+#include "plugin/program_bank.h"
 #include "ui/canvas/canvas.h"
 
 namespace sprinz {
@@ -23,11 +26,24 @@ void ZValue::drawFull(Canvas& canvas) {
 }
 
 void ZValue::paint(Canvas& canvas) {
-    const double v = effect_->steppedValue(parameter_);
+    const Parameter* p = effect_->parameter(parameter_);
+    if (p == nullptr) return;
+    // The value is read once and the text made from it here, the way the
+    // bank makes its cached text: a host may be writing the cell and its
+    // cached text on another thread right now, and the text shown must be
+    // the one of the value compared below.
+    unsigned char cell[sizeof(double)];
+    const double stored = effect_->storedValue(parameter_);
+    std::memcpy(cell, &stored, sizeof cell);
+    const double v = p->loadStepped(cell);
     if (std::fabs(v - lastValue_) > 0.001) dirty_ = true;
     if (!dirty_) return;
     restoreBackgroundCopy(canvas);
-    if (font_ != nullptr) font_->drawText(canvas, effect_->labelledText(parameter_), 0, 0, width_, height_, kAlignCentre);
+    if (font_ != nullptr) {
+        char text[ProgramBank::kLabelledSize];
+        p->formatWithLabel(text, ProgramBank::kTextLimit, cell);
+        font_->drawText(canvas, text, 0, 0, width_, height_, kAlignCentre);
+    }
     dirty_ = false;
     lastValue_ = v;
 }
