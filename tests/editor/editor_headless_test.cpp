@@ -4,6 +4,8 @@
 // and what the screen shows after the paints.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "controls/image_pot.h"
 #include "editor_fixture.h"
 #include "platform/headless/window_headless.h"
@@ -44,6 +46,8 @@ protected:
     }
 };
 
+// Here the host writes on the window's own thread, as Qt hosts and the
+// sprinz tool do, so each write asks for its repaint at once.
 TEST_F(HeadlessEditorTest, EveryHostWriteAsksForOneRepaintNoneWhileABoxIsOpenAndOneWhenItCloses) {
     EXPECT_FALSE(headless::needsPaint(window->handle()));
     int before = repaints();
@@ -75,6 +79,56 @@ TEST_F(HeadlessEditorTest, EveryHostWriteAsksForOneRepaintNoneWhileABoxIsOpenAnd
     editor->markDirty();
     editor->idleAt(1000);
     EXPECT_EQ(repaints(), before + 1);
+}
+
+// A write from any other thread never touches the window: it only marks the
+// editor, and the window's thread repaints at its next idle or timer tick.
+TEST_F(HeadlessEditorTest, AWriteFromAnotherThreadWaitsForTheWindowsOwnThreadToRepaint) {
+    const unsigned period = headless::timerPeriod(window->handle(), SkinWindow::kRefreshTimerId);
+    EXPECT_GT(period, 0u);
+    EXPECT_LT(period, 40u);
+    // A refresh long ago, so that the timer's next tick may refresh.
+    editor->markDirty();
+    editor->idleAt(platform::tickCount() - 1000u);
+    ASSERT_FALSE(editor->isDirty());
+    headless::pumpPaints();
+
+    struct Step {
+        void (*tick)(PluginEditor*);
+        const char* how;
+    };
+    const Step steps[] = {
+        {[](PluginEditor* e) { e->idleAt(platform::tickCount() + 1000u); }, "idle"},
+        {[](PluginEditor*) { headless::fireTimers(); }, "timer"},
+    };
+    float value = 0.3f;
+    for (const Step& step : steps) {
+        const int before = repaints();
+        std::thread([&] { plugin.set(kSize, value); }).join();
+        EXPECT_EQ(repaints(), before) << step.how;
+        EXPECT_FALSE(headless::needsPaint(window->handle())) << step.how;
+        EXPECT_TRUE(editor->isDirty()) << step.how;
+        step.tick(editor);
+        EXPECT_EQ(repaints(), before + 1) << step.how;
+        EXPECT_FALSE(editor->isDirty()) << step.how;
+        headless::pumpPaints();
+        EXPECT_EQ(as<ZImgPot>(kSizePotIndex)->lastFrame(), ZImgPot::frameFor(plugin.granular().steppedValue(kSize), 91))
+            << step.how;
+        EXPECT_TRUE(screenShowsTheCanvas()) << step.how;
+        value = 0.8f;
+    }
+
+    // The timer goes with the window, and comes back with it; a write while
+    // the editor is closed only marks it.
+    closeEditor();
+    EXPECT_EQ(headless::fireTimers(), 0);
+    std::thread([&] { plugin.set(kSize, 0.1f); }).join();
+    plugin.set(kSize, 0.2f);
+    EXPECT_TRUE(editor->isDirty());
+    plugin.dispatch(vst::effEditOpen, 0, 0, host.handle());
+    EXPECT_EQ(headless::timerPeriod(window->handle(), SkinWindow::kRefreshTimerId), period);
+    headless::pumpPaints();
+    EXPECT_EQ(as<ZImgPot>(kSizePotIndex)->lastFrame(), ZImgPot::frameFor(plugin.granular().steppedValue(kSize), 91));
 }
 
 TEST_F(HeadlessEditorTest, ADragThatLeavesTheWindowStaysWithThePotAndShowsOnScreen) {
