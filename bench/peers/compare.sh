@@ -3,8 +3,9 @@
 # Csound's granule and pyo's Granulator on the same generated 20 s stereo
 # 44.1 kHz input. Each system runs as a whole process, in turns, best of
 # --runs; every output is checked to be real sound of the right length
-# before its time counts. Prints seconds, real-time factors and each Sprinz
-# setting's speed as a multiple of the fastest peer's.
+# before its time counts. Prints seconds, real-time factors, each Sprinz
+# setting's speed as a multiple of the fastest peer's, and how many grains
+# the peers and the worst case sound at once, counted on a constant input.
 #
 #   bench/peers/compare.sh [--runs N] [--sprinz PATH] [--cpu N] [--keep DIR] [--jobs N]
 #
@@ -112,15 +113,18 @@ else
   work=$(mktemp -d) || die "cannot make a temporary folder"
   trap 'rm -rf "$work"' EXIT
 fi
-python3 "$here/make_input.py" "$work/input.wav" || { echo "compare.sh: making the input failed" >&2; exit 1; }
-cp "$here/granule.csd" "$work/granule.csd" || exit 1
+mkdir -p "$work/constant" || exit 1
+python3 "$here/make_input.py" "$work/input.wav" &&
+  python3 "$here/make_input.py" "$work/constant/input.wav" --constant 0.5 ||
+  { echo "compare.sh: making the input failed" >&2; exit 1; }
+cp "$here/granule.csd" "$work/granule.csd" && cp "$here/granule.csd" "$work/constant/granule.csd" || exit 1
 
 # --- the systems --------------------------------------------------------------
 # name|system|setting
 systems=(
   "csound|Csound granule|2 x 24 voices, 60 ms"
   "pyo|pyo Granulator|2 x 21 grains, 60 ms, Hann"
-  "worst|Sprinz|worst case: Grains 50, Size 60, SizeVar 0, Hi Qual on"
+  "worst|Sprinz|worst: Grains 50, Size 60, SizeVar 0, Hi Qual"
   "helium|Sprinz|Helium"
   "devilish|Sprinz|Devilish"
 )
@@ -128,15 +132,15 @@ systems=(
 pin=()
 [[ -n $cpu ]] && pin=(taskset -c "$cpu")
 
-run_system() {  # name: one whole-process run, writing $work/out-NAME.wav
-  local out=$work/out-$1.wav
+run_system() {  # name folder: one whole-process run of folder/input.wav into folder/out-NAME.wav
+  local in=$2/input.wav out=$2/out-$1.wav
   case $1 in
-    csound) (cd "$work" && exec "${pin[@]}" csound -d -m0 -W -f -o "$out" granule.csd) ;;
-    pyo) "${pin[@]}" "$pyo_python" "$here/granulator.py" "$work/input.wav" "$out" ;;
-    worst) "${pin[@]}" "$sprinz" render "$work/input.wav" "$out" --program Defaults \
+    csound) (cd "$2" && exec "${pin[@]}" csound -d -m0 -W -f -o "$out" granule.csd) ;;
+    pyo) "${pin[@]}" "$pyo_python" "$here/granulator.py" "$in" "$out" ;;
+    worst) "${pin[@]}" "$sprinz" render "$in" "$out" --program Defaults \
              --set Grains=50 --set Size=60 --set SizeVar=0 --set "Hi Qual=on" --seed "$seed" --format float ;;
-    helium) "${pin[@]}" "$sprinz" render "$work/input.wav" "$out" --program Helium --seed "$seed" --format float ;;
-    devilish) "${pin[@]}" "$sprinz" render "$work/input.wav" "$out" --program Devilish --seed "$seed" --format float ;;
+    helium) "${pin[@]}" "$sprinz" render "$in" "$out" --program Helium --seed "$seed" --format float ;;
+    devilish) "${pin[@]}" "$sprinz" render "$in" "$out" --program Devilish --seed "$seed" --format float ;;
   esac
 }
 
@@ -153,7 +157,7 @@ for ((run = 1; run <= runs; run++)); do
     name=${entry%%|*}
     [[ -n ${failed[$name]:-} ]] && continue
     start=$EPOCHREALTIME
-    run_system "$name" >"$work/$name.log" 2>&1
+    run_system "$name" "$work" >"$work/$name.log" 2>&1
     rc=$?
     end=$EPOCHREALTIME
     if [[ $rc -ne 0 ]]; then
@@ -178,6 +182,27 @@ for entry in "${systems[@]}"; do
   fi
 done
 
+# How many grains each sounds at once, from one more render of a constant
+# input: the mean of the output counts them. The factors are each setting's
+# grain gain and dry/wet shares (granule.csd, granulator.py, Defaults' Mix 50).
+declare -A density
+density_args=(
+  "csound|--gain 1/21"
+  "pyo|--gain 1/21"
+  "worst|--dry 1/2 --wet 1/2"
+)
+for pair in "${density_args[@]}"; do
+  IFS='|' read -r name factors <<<"$pair"
+  [[ -n ${failed[$name]:-} ]] && continue
+  # shellcheck disable=SC2086  # the factors are words
+  if run_system "$name" "$work/constant" >"$work/constant/$name.log" 2>&1 &&
+     counts=$(python3 "$here/density.py" "$work/constant/out-$name.wav" --level 1/2 $factors 2>&1); then
+    density[$name]=${counts// //}
+  else
+    density[$name]="?"
+  fi
+done
+
 fastest=""
 for name in csound pyo; do
   [[ -n ${failed[$name]:-} ]] && continue
@@ -187,11 +212,11 @@ for name in csound pyo; do
 done
 
 echo
-printf '%-16s %-54s %8s %10s %13s\n' system setting "best s" "x realtime" "x fastest peer"
+printf '%-16s %-46s %7s %10s %14s %10s\n' system setting "best s" "x realtime" "x fastest peer" "grains/ch"
 for entry in "${systems[@]}"; do
   IFS='|' read -r name system setting <<<"$entry"
   if [[ -n ${failed[$name]:-} ]]; then
-    printf '%-16s %-54s FAILED: %s\n' "$system" "$setting" "${failed[$name]}"
+    printf '%-16s %-46s FAILED: %s\n' "$system" "$setting" "${failed[$name]}"
     status=1
     continue
   fi
@@ -201,10 +226,12 @@ for entry in "${systems[@]}"; do
   if [[ $system == Sprinz && -n $fastest ]]; then
     ratio=$(awk -v t="$t" -v p="${best[$fastest]}" 'BEGIN { printf "%.2f", p / t }')
   fi
-  printf '%-16s %-54s %8s %10s %13s\n' "$system" "$setting" "$t" "$rtf" "$ratio"
+  printf '%-16s %-46s %7s %10s %14s %10s\n' "$system" "$setting" "$t" "$rtf" "$ratio" "${density[$name]:-}"
 done
 
 echo
+echo "grains/ch: grains sounding at once in the left/right channel, counted on a"
+echo "  constant input; the peers are set up to match the worst case's"
 if [[ -n $fastest ]]; then
   echo "fastest peer: ${fastest} (${best[$fastest]} s)"
   for pair in "worst|worst case" "helium|Helium"; do

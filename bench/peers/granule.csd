@@ -12,8 +12,8 @@ nchnls = 2
 
 ; The input's channels as two tables (GEN01, channel 1 and 2), a power of
 ; two long enough for the whole 20 s.
-giLeft ftgen 1, 0, 1048576, 1, "input.wav", 0, 0, 1
-giRight ftgen 2, 0, 1048576, 1, "input.wav", 0, 0, 2
+giLeft ftgen 1, 0, 1048576, -1, "input.wav", 0, 0, 1
+giRight ftgen 2, 0, 1048576, -1, "input.wav", 0, 0, 2
 
 instr 1
   ivoices = 24

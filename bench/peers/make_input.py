@@ -4,9 +4,13 @@
 every grain of every system has signal to work on. A fixed generator makes
 the file the same bit for bit on every run. Only the standard library.
 
-    make_input.py OUT.wav [SECONDS]
+With --constant, both channels hold that one level instead; the mean of a
+render of it tells how many grains sound at once.
+
+    make_input.py OUT.wav [--seconds S] [--constant LEVEL]
 """
 
+import argparse
 import array
 import math
 import sys
@@ -16,11 +20,17 @@ RATE = 44100
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
-        sys.exit(__doc__.strip().splitlines()[-1].strip())
-    out = sys.argv[1]
-    seconds = float(sys.argv[2]) if len(sys.argv) == 3 else 20.0
-    frames = int(round(seconds * RATE))
+    ap = argparse.ArgumentParser(description="Writes the input of the side-by-side comparison.")
+    ap.add_argument("out")
+    ap.add_argument("--seconds", type=float, default=20.0)
+    ap.add_argument("--constant", type=float, metavar="LEVEL", help="a constant level in (-1, 1) instead of the signal")
+    args = ap.parse_args()
+    frames = int(round(args.seconds * RATE))
+    if args.constant is not None:
+        if not -1.0 < args.constant < 1.0:
+            sys.exit("make_input.py: --constant must lie between -1 and 1")
+        write(args.out, array.array("h", [int(round(args.constant * 32768.0))]) * (2 * frames))
+        return
 
     # A 32-bit linear congruential generator: plain, and the same in every
     # Python, unlike the random module's choice of algorithm.
@@ -37,10 +47,13 @@ def main():
             noise = state / 2147483648.0 - 1.0
             v = env * (0.25 * math.sin(w[ch][0] * n) + 0.15 * math.sin(w[ch][1] * n)) + 0.08 * noise
             samples[2 * n + ch] = int(round(v * 32767.0))
+    write(args.out, samples)
+
+
+def write(path, samples):
     if sys.byteorder == "big":
         samples.byteswap()
-
-    with wave.open(out, "wb") as f:
+    with wave.open(path, "wb") as f:
         f.setnchannels(2)
         f.setsampwidth(2)
         f.setframerate(RATE)
