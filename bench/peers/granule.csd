@@ -11,7 +11,7 @@ nchnls = 2
 0dbfs = 1
 
 ; The input's channels as two tables (GEN01, channel 1 and 2), a power of
-; two long enough for the whole 20 s.
+; two long enough for the whole 20 s; -1 keeps the samples unscaled.
 giLeft ftgen 1, 0, 1048576, -1, "input.wav", 0, 0, 1
 giRight ftgen 2, 0, 1048576, -1, "input.wav", 0, 0, 2
 
