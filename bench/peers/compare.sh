@@ -165,7 +165,7 @@ for ((run = 1; run <= runs; run++)); do
       failed[$name]="exit status $rc${last:+: $last}"
       continue
     fi
-    took=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')
+    took=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }')
     if [[ -z ${best[$name]:-} ]] || awk -v t="$took" -v b="${best[$name]}" 'BEGIN { exit !(t < b) }'; then
       best[$name]=$took
     fi
@@ -226,14 +226,14 @@ for entry in "${systems[@]}"; do
   if [[ $system == Sprinz && -n $fastest ]]; then
     ratio=$(awk -v t="$t" -v p="${best[$fastest]}" 'BEGIN { printf "%.2f", p / t }')
   fi
-  printf '%-16s %-46s %7s %10s %14s %10s\n' "$system" "$setting" "$t" "$rtf" "$ratio" "${density[$name]:-}"
+  printf '%-16s %-46s %7.3f %10s %14s %10s\n' "$system" "$setting" "$t" "$rtf" "$ratio" "${density[$name]:-}"
 done
 
 echo
 echo "grains/ch: grains sounding at once in the left/right channel, counted on a"
 echo "  constant input; the peers are set up to match the worst case's"
 if [[ -n $fastest ]]; then
-  echo "fastest peer: ${fastest} (${best[$fastest]} s)"
+  printf 'fastest peer: %s (%.3f s)\n' "$fastest" "${best[$fastest]}"
   for pair in "worst|worst case" "helium|Helium"; do
     IFS='|' read -r name label <<<"$pair"
     if [[ -n ${failed[$name]:-} ]]; then
