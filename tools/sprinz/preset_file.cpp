@@ -288,7 +288,8 @@ PresetStatus parsePreset(const std::uint8_t* data, std::size_t size, PresetFile&
         }
     }
     if (in.left() != 0)
-        return failure(PresetError::SizeMismatch, number(in.left()) + " bytes follow the end of the " +
+        return failure(PresetError::SizeMismatch, number(in.left()) + (in.left() == 1 ? " byte follows" : " bytes follow") +
+                                                      " the end of the " +
                                                       (isBank(f.kind) ? "bank" : "program"));
     file = std::move(f);
     return {};
