@@ -28,15 +28,26 @@ function(refused text)
   endif()
 endfunction()
 
+# shows(<file> <text>...): preset show FILE succeeds and its report holds every text.
+function(shows file)
+  run(r ${SPRINZ} preset show ${file})
+  if(NOT r EQUAL 0)
+    message(FATAL_ERROR "preset show ${file}: status ${r}: ${r_ERR}")
+  endif()
+  foreach(text IN LISTS ARGN)
+    string(FIND "${r_OUT}" "${text}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "preset show ${file} lacks '${text}':\n${r_OUT}")
+    endif()
+  endforeach()
+endfunction()
+
 must_succeed("make_tone" ${MAKE_TONE} tone.wav 2 0.5)
 
 # A program: saved from Helium with a change, loaded into program 0.
 must_succeed("save a program" ${SPRINZ} preset save helium45.fxp --program Helium --set Size=45)
-expect(0 "kind FPCh" ${SPRINZ} preset show helium45.fxp)
-foreach(line "uniqueID \"kzUm\" 0x6b7a556d" "\nname \"Helium\"" "\nchunkSize 97\n" "\nprogram 0 \"Helium\"\n"
-             "\nparameter 1 name \"Size\" display \"45\" label \"ms\"\n")
-  expect(0 "${line}" ${SPRINZ} preset show helium45.fxp)
-endforeach()
+shows(helium45.fxp "kind FPCh" "uniqueID \"kzUm\" 0x6b7a556d" "\nname \"Helium\"" "\nchunkSize 97\n"
+      "\nprogram 0 \"Helium\"\n" "\nparameter 1 name \"Size\" display \"45\" label \"ms\"\n")
 must_succeed("render with the program file" ${SPRINZ} render tone.wav p1.wav --seed 7 --preset helium45.fxp)
 must_succeed("render with the same choices" ${SPRINZ} render tone.wav p2.wav --seed 7 --program Helium --set Size=45)
 same(p1.wav p2.wav "a program file")
@@ -47,10 +58,9 @@ same(p3.wav p4.wav "a program file, --program and --set")
 
 # A bank: saved with a change to program 2; the programs keep their places.
 must_succeed("save a bank" ${SPRINZ} preset save bank.fxb --program 2 --set Mix=20)
-expect(0 "kind FBCh" ${SPRINZ} preset show bank.fxb)
-expect(0 "\nprogram 9 \"Defaults\"\n" ${SPRINZ} preset show bank.fxb)
-expect(0 "\nprogram 2 \"Defaults\"\nparameter 0 name \"Grains\" display \"30\" label \"\"\n" ${SPRINZ} preset show bank.fxb)
-expect(0 "\nparameter 8 name \"Mix\" display \"20\" label \"%\"\nprogram 3" ${SPRINZ} preset show bank.fxb)
+shows(bank.fxb "kind FBCh" "\nprogram 9 \"Defaults\"\n"
+      "\nprogram 2 \"Defaults\"\nparameter 0 name \"Grains\" display \"30\" label \"\"\n"
+      "\nparameter 8 name \"Mix\" display \"20\" label \"%\"\nprogram 3")
 must_succeed("render program 2 of the bank" ${SPRINZ} render tone.wav b1.wav --seed 7 --preset bank.fxb --program 2)
 must_succeed("render program 2 by hand" ${SPRINZ} render tone.wav b2.wav --seed 7 --program 2 --set Mix=20)
 same(b1.wav b2.wav "program 2 of a bank")
@@ -79,18 +89,11 @@ foreach(left junk.wav missing.wav demo.wav)
   endif()
 endforeach()
 
-# Command lines.
+# Command lines (the option checks themselves are in options_test).
 refused("preset needs save or show" ${SPRINZ} preset)
-refused("preset needs save or show, not 'load'" ${SPRINZ} preset load x.fxp)
-refused("preset save needs one file name, got 0" ${SPRINZ} preset save)
 refused("must end in .fxp (a program) or .fxb (a bank)" ${SPRINZ} preset save out.txt)
-refused("preset show takes no --program or --set" ${SPRINZ} preset show bank.fxb --program 1)
-refused("--force is for preset show and render --preset" ${SPRINZ} preset save x.fxp --force)
-refused("--force loads a --preset file for another effect" ${SPRINZ} render tone.wav x.wav --force)
 refused("the effect has no program named 'Nope'" ${SPRINZ} preset save x.fxp --program Nope)
 expect(0 "usage: sprinz preset save" ${SPRINZ} preset --help)
-expect(0 "  preset   save the effect's program" ${SPRINZ} --help)
-expect(0 "--preset FILE" ${SPRINZ} render --help)
 if(EXISTS ${WORK}/x.fxp OR EXISTS ${WORK}/out.txt)
   message(FATAL_ERROR "a refused save left a file")
 endif()
