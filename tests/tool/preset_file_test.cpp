@@ -1,6 +1,8 @@
 // The preset file reader and writer on bytes alone: every kind through the
 // writer and back, and every way a damaged file or one for another effect
 // is refused with its own code, each made by editing a good file's bytes.
+#include "preset_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,8 +11,6 @@
 #include <limits>
 #include <string>
 #include <vector>
-
-#include "preset_file.h"
 
 using namespace sprinz::tool;
 
@@ -42,15 +42,20 @@ PresetFile bank(PresetKind kind, int version = 1) {
     f.effectVersion = 7;
     f.count = 2;
     if (version == 2) f.currentProgram = 1;
-    if (kind == PresetKind::Bank) f.programs = {{"One", {0.5f, 0.125f, 0.0f}}, {"Two", {1.0f, 0.75f, 0.5f}}};
-    else f.chunk = Bytes(40, 0xAB);
+    if (kind == PresetKind::Bank)
+        f.programs = {{"One", {0.5f, 0.125f, 0.0f}}, {"Two", {1.0f, 0.75f, 0.5f}}};
+    else
+        f.chunk = Bytes(40, 0xAB);
     return f;
 }
 
-PresetStatus parse(const Bytes& bytes, PresetFile& out) { return parsePreset(bytes.data(), bytes.size(), out); }
+PresetStatus parse(const Bytes& bytes, PresetFile& out) {
+    return parsePreset(bytes.data(), bytes.size(), out);
+}
 
 void putWord(Bytes& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
 }
 
 std::uint32_t word(const Bytes& b, std::size_t at) {
@@ -104,7 +109,8 @@ TEST(PresetFile, EveryKindRoundTripsWithTheLayoutsSizes) {
 }
 
 TEST(PresetFile, ByteSizeZeroIsRead) {
-    for (const PresetFile& f : {program(PresetKind::Program), bank(PresetKind::Bank), bank(PresetKind::BankChunk)}) {
+    for (const PresetFile& f :
+         {program(PresetKind::Program), bank(PresetKind::Bank), bank(PresetKind::BankChunk)}) {
         Bytes bytes = serialisePreset(f);
         putWord(bytes, 4, 0);
         if (f.kind == PresetKind::Bank) putWord(bytes, 156 + 4, 0);  // the first program's own size too
@@ -159,9 +165,14 @@ TEST(PresetFile, DamagedFilesAreRefusedWithTheirCode) {
         {"cut in the values", fxck, cutKeepingSize(62), PresetError::Truncated, "3 parameter values"},
         {"cut in the chunk", fpch, cutKeepingSize(62), PresetError::Truncated, "chunk announces 5 bytes"},
         {"cut before the chunk size", fpch, cutKeepingSize(58), PresetError::Truncated, "chunk size"},
-        {"cut in a bank's program", fxbk, cutKeepingSize(156 + 68 + 30), PresetError::Truncated, "2 programs"},
+        {"cut in a bank's program", fxbk, cutKeepingSize(156 + 68 + 30), PresetError::Truncated,
+         "2 programs"},
         {"cut in the reserved bytes", fbch, cutKeepingSize(100), PresetError::Truncated, "bank header"},
-        {"a byte too many", fxck, [](Bytes& b) { b.push_back(0); putWord(b, 4, static_cast<std::uint32_t>(b.size() - 8)); },
+        {"a byte too many", fxck,
+         [](Bytes& b) {
+             b.push_back(0);
+             putWord(b, 4, static_cast<std::uint32_t>(b.size() - 8));
+         },
          PresetError::SizeMismatch, "1 byte follows the end of the program"},
         {"unknown kind", fxck, set(8, 0x46784b6b), PresetError::UnknownKind, "unknown kind 'FxKk'"},
         {"format version 3", fxck, set(12, 3), PresetError::UnsupportedVersion, "format version 3"},
@@ -176,11 +187,14 @@ TEST(PresetFile, DamagedFilesAreRefusedWithTheirCode) {
          "program 1 of the bank at byte 224 is not an FxCk record"},
         {"bank program without CcnK", fxbk, set(156, 0), PresetError::BadProgram, "program 0"},
         {"bank program size field", fxbk, set(156 + 4, 61), PresetError::SizeMismatch, "says 61 bytes"},
-        {"bank program version", fxbk, set(156 + 12, 9), PresetError::UnsupportedVersion, "program 0 of the bank"},
+        {"bank program version", fxbk, set(156 + 12, 9), PresetError::UnsupportedVersion,
+         "program 0 of the bank"},
         {"bank program short of values", fxbk, set(156 + 68 + 24, 4), PresetError::Truncated,
          "4 parameter values"},
-        {"NaN value", fxck, set(56 + 4, 0x7FC00000), PresetError::NotFinite, "parameter 1 is not a finite number"},
-        {"infinite value in a bank", fxbk, set(156 + 56, 0x7F800000), PresetError::NotFinite, "program 0 of the bank"},
+        {"NaN value", fxck, set(56 + 4, 0x7FC00000), PresetError::NotFinite,
+         "parameter 1 is not a finite number"},
+        {"infinite value in a bank", fxbk, set(156 + 56, 0x7F800000), PresetError::NotFinite,
+         "program 0 of the bank"},
     };
     for (const BadCase& row : table) {
         SCOPED_TRACE(row.what);
@@ -198,39 +212,44 @@ TEST(PresetFile, DamagedFilesAreRefusedWithTheirCode) {
 
 TEST(PresetFile, FilesThatDoNotFitTheEffect) {
     const PresetTarget sprinz{0x6b7a556d, 3, 2};
+    using Edit = std::function<void(PresetFile&)>;
     const struct {
         const char* what;
         PresetFile file;
+        Edit edit;
         bool force;
         PresetError code;
         const char* text;
     } table[] = {
-        {"another effect", [] { PresetFile f = program(PresetKind::Program); f.uniqueId = 0x41424344; return f; }(),
-         false, PresetError::WrongEffect, "for the effect 'ABCD', not 'kzUm'; --force"},
-        {"another effect, forced",
-         [] { PresetFile f = program(PresetKind::ProgramChunk); f.uniqueId = 0x41424344; return f; }(), true,
-         PresetError::None, ""},
-        {"too few values", [] { PresetFile f = program(PresetKind::Program); f.count = 2; f.programs[0].parameters.pop_back(); return f; }(),
-         false, PresetError::ParameterCount, "holds 2 parameter values, the effect has 3"},
-        {"a bank program with too many values",
-         [] { PresetFile f = bank(PresetKind::Bank); f.programs[1].parameters.push_back(0.5f); return f; }(), false,
-         PresetError::ParameterCount, "program 1 of the bank holds 4"},
-        {"too many programs", [] { PresetFile f = bank(PresetKind::Bank); f.programs.push_back(f.programs[0]); f.count = 3; return f; }(),
+        {"another effect", program(PresetKind::Program), [](PresetFile& f) { f.uniqueId = 0x41424344; }, false,
+         PresetError::WrongEffect, "for the effect 'ABCD', not 'kzUm'; --force"},
+        {"another effect, forced", program(PresetKind::ProgramChunk),
+         [](PresetFile& f) { f.uniqueId = 0x41424344; }, true, PresetError::None, ""},
+        {"too few values", program(PresetKind::Program),
+         [](PresetFile& f) { f.programs[0].parameters.pop_back(); }, false, PresetError::ParameterCount,
+         "holds 2 parameter values, the effect has 3"},
+        {"a bank program with too many values", bank(PresetKind::Bank),
+         [](PresetFile& f) { f.programs[1].parameters.push_back(0.5f); }, false, PresetError::ParameterCount,
+         "program 1 of the bank holds 4"},
+        {"too many programs", bank(PresetKind::Bank), [](PresetFile& f) { f.programs.push_back(f.programs[0]); },
          false, PresetError::TooManyPrograms, "holds 3 programs, the effect has 2"},
-        {"too many chunk programs", [] { PresetFile f = bank(PresetKind::BankChunk); f.count = 11; return f; }(), false,
+        {"too many chunk programs", bank(PresetKind::BankChunk), [](PresetFile& f) { f.count = 11; }, false,
          PresetError::TooManyPrograms, "holds 11 programs"},
-        {"fewer programs than the effect", [] { PresetFile f = bank(PresetKind::Bank); f.programs.pop_back(); f.count = 1; return f; }(),
+        {"fewer programs than the effect", bank(PresetKind::Bank), [](PresetFile& f) { f.programs.pop_back(); },
          false, PresetError::None, ""},
-        {"current program out of range", [] { PresetFile f = bank(PresetKind::Bank, 2); f.currentProgram = 2; return f; }(),
+        {"current program out of range", bank(PresetKind::Bank, 2), [](PresetFile& f) { f.currentProgram = 2; },
          false, PresetError::CurrentProgram, "current program 2"},
-        {"a chunk program's count is the effect's business",
-         [] { PresetFile f = program(PresetKind::ProgramChunk); f.count = 0; return f; }(), false, PresetError::None, ""},
+        {"a chunk program's count is the effect's business", program(PresetKind::ProgramChunk),
+         [](PresetFile& f) { f.count = 0; }, false, PresetError::None, ""},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.what);
-        // Through the bytes, as a loaded file comes.
+        PresetFile edited = row.file;
+        row.edit(edited);
+        // Through the bytes, as a loaded file comes; the writer takes the
+        // counts of a parameter list from the list itself.
         PresetFile file;
-        const Bytes bytes = serialisePreset(row.file);
+        const Bytes bytes = serialisePreset(edited);
         const PresetStatus parsed = parse(bytes, file);
         ASSERT_TRUE(parsed.ok()) << parsed.text;
         const PresetStatus s = checkPresetFits(file, sprinz, row.force);

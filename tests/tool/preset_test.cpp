@@ -137,7 +137,8 @@ struct In {
             ADD_FAILURE() << "read past the end at " << at;
             return 0;
         }
-        const std::uint32_t v = static_cast<std::uint32_t>(b[at]) << 24 | static_cast<std::uint32_t>(b[at + 1]) << 16 |
+        const std::uint32_t v = static_cast<std::uint32_t>(b[at]) << 24 |
+                                static_cast<std::uint32_t>(b[at + 1]) << 16 |
                                 static_cast<std::uint32_t>(b[at + 2]) << 8 | b[at + 3];
         at += 4;
         return v;
@@ -182,7 +183,8 @@ TEST(SprinzPresets, SavedProgramsAndBanksLoadBackToTheSameChunk) {
             // The same changes by hand, in an instance of their own.
             auto reference = start();
             reference->dispatch(vst::effSetProgram, 0, reference->findProgram(row.program, error));
-            for (const ParameterText& s : row.sets) type(*reference, reference->findParameter(s.name), s.text);
+            for (const ParameterText& s : row.sets)
+                type(*reference, reference->findParameter(s.name), s.text);
             expected = chunkOf(*reference, !bank);
         } else {
             // A renamed program is saved through the same capture the command uses.
@@ -256,7 +258,8 @@ TEST(SprinzPresets, ParameterFormFilesSetTheParameters) {
     ASSERT_EQ(load(*host, "hand.fxp"), "");
     EXPECT_EQ(host->dispatch(vst::effGetProgram), 3);
     EXPECT_EQ(host->text(vst::effGetProgramName), "Hand Made");
-    for (int i = 0; i < kParameters; ++i) EXPECT_EQ(host->effect().getParameter(&host->effect(), i), values(0.125f)[i]);
+    for (int i = 0; i < kParameters; ++i)
+        EXPECT_EQ(host->effect().getParameter(&host->effect(), i), values(0.125f)[i]);
 
     // A bank: each program filled, then the current program chosen.
     const struct {
@@ -266,9 +269,10 @@ TEST(SprinzPresets, ParameterFormFilesSetTheParameters) {
     } table[] = {{1, 2, 0}, {2, 2, 2}, {2, 0, 0}};
     for (const auto& row : table) {
         SCOPED_TRACE("version " + std::to_string(row.version) + ", current " + std::to_string(row.current));
-        writeFile("hand.fxb", bankFile(row.version, row.current,
-                                       {programRecord("Zero", values(0.0f)), programRecord("One", values(0.5f)),
-                                        programRecord("Two", values(0.25f))}));
+        writeFile("hand.fxb",
+                  bankFile(row.version, row.current,
+                           {programRecord("Zero", values(0.0f)), programRecord("One", values(0.5f)),
+                            programRecord("Two", values(0.25f))}));
         auto bank = start();
         ASSERT_EQ(load(*bank, "hand.fxb"), "");
         EXPECT_EQ(bank->dispatch(vst::effGetProgram), row.selected);
@@ -278,7 +282,8 @@ TEST(SprinzPresets, ParameterFormFilesSetTheParameters) {
             bank->dispatch(vst::effSetProgram, 0, p);
             EXPECT_EQ(bank->text(vst::effGetProgramName), names[p]);
             for (int i = 0; i < kParameters; ++i)
-                EXPECT_EQ(bank->effect().getParameter(&bank->effect(), i), values(bases[p])[i]) << p << " " << i;
+                EXPECT_EQ(bank->effect().getParameter(&bank->effect(), i), values(bases[p])[i])
+                    << p << " " << i;
         }
         bank->dispatch(vst::effSetProgram, 0, 3);  // beyond the file's programs: the factory's
         EXPECT_EQ(bank->text(vst::effGetProgramName), "Defaults");
@@ -310,19 +315,32 @@ TEST(SprinzPresets, FilesThatFailChangeNothing) {
         const char* error;
     } table[] = {
         {"a program chunk too short for a record",
-         Out().code("CcnK").word(0).code("FPCh").word(1).code("kzUm").word(1).word(9).name("Short").word(10).zeros(10).b,
+         Out()
+             .code("CcnK")
+             .word(0)
+             .code("FPCh")
+             .word(1)
+             .code("kzUm")
+             .word(1)
+             .word(9)
+             .name("Short")
+             .word(10)
+             .zeros(10)
+             .b,
          "the effect refused the program chunk (10 bytes)"},
         {"a bank chunk too short for the bank", bankChunkFile(1, 0, Bytes(bank.begin(), bank.begin() + 500)),
          "the effect refused the bank chunk (500 bytes)"},
         {"a bank whose last program lacks a value",
          bankFile(1, 0, {programRecord("A", values(0.5f)), programRecord("B", std::vector<float>(8, 0.5f))}),
          "program 1 of the bank holds 8 parameter values, the effect has 9"},
-        {"a bank with eleven programs", bankFile(1, 0, std::vector<Bytes>(11, programRecord("A", values(0.5f)))),
+        {"a bank with eleven programs",
+         bankFile(1, 0, std::vector<Bytes>(11, programRecord("A", values(0.5f)))),
          "the bank holds 11 programs, the effect has 10"},
         {"a version 2 bank pointing past the programs", bankFile(2, 10, {programRecord("A", values(0.5f))}),
          "current program 10"},
         {"another effect's program", forOther, "for the effect 'XzUm', not 'kzUm'"},
-        {"a program of eight values", programRecord("Few", std::vector<float>(8, 0.5f)), "holds 8 parameter values"},
+        {"a program of eight values", programRecord("Few", std::vector<float>(8, 0.5f)),
+         "holds 8 parameter values"},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.what);
@@ -355,8 +373,8 @@ struct Plain {
 };
 Plain plain;
 
-vst::IntPtr VST_CALL plainDispatcher(vst::AEffect*, vst::Int32 opcode, vst::Int32 index, vst::IntPtr value, void* ptr,
-                                     float) {
+vst::IntPtr VST_CALL plainDispatcher(vst::AEffect*, vst::Int32 opcode, vst::Int32 index, vst::IntPtr value,
+                                     void* ptr, float) {
     char* text = static_cast<char*>(ptr);
     switch (opcode) {
     case vst::effSetProgram:
@@ -374,7 +392,9 @@ vst::IntPtr VST_CALL plainDispatcher(vst::AEffect*, vst::Int32 opcode, vst::Int3
     }
 }
 
-void VST_CALL plainSet(vst::AEffect*, vst::Int32 index, float value) { plain.values[plain.current][index] = value; }
+void VST_CALL plainSet(vst::AEffect*, vst::Int32 index, float value) {
+    plain.values[plain.current][index] = value;
+}
 float VST_CALL plainGet(vst::AEffect*, vst::Int32 index) { return plain.values[plain.current][index]; }
 
 vst::AEffect* VST_CALL plainMain(vst::HostCallback) {

@@ -44,12 +44,13 @@ void setValues(vst::AEffect& e, const std::vector<float>& values) {
     for (std::size_t i = 0; i < values.size(); ++i) e.setParameter(&e, static_cast<vst::Int32>(i), values[i]);
 }
 
-bool setChunk(EffectHost& host, const std::vector<std::uint8_t>& chunk, bool isPreset, const std::string& path,
-              std::string& error) {
+bool setChunk(EffectHost& host, const std::vector<std::uint8_t>& chunk, bool isPreset,
+              const std::string& path, std::string& error) {
     // The effect gets a copy it may scribble on; never a null pointer.
     std::vector<std::uint8_t> copy(chunk);
     if (copy.empty()) copy.reserve(1);
-    if (host.dispatch(vst::effSetChunk, isPreset ? 1 : 0, static_cast<vst::IntPtr>(chunk.size()), copy.data()) == 0) {
+    if (host.dispatch(vst::effSetChunk, isPreset ? 1 : 0, static_cast<vst::IntPtr>(chunk.size()),
+                      copy.data()) == 0) {
         error = path + ": the effect refused the " + std::string(isPreset ? "program" : "bank") + " chunk (" +
                 std::to_string(chunk.size()) + " bytes)";
         return false;
@@ -111,9 +112,10 @@ void line(std::string& out, const std::string& key, const std::string& value) {
 void describeProgram(EffectHost& host, vst::Int32 index, std::string& out) {
     line(out, "program", std::to_string(index) + " " + quoteText(host.text(vst::effGetProgramName)));
     for (vst::Int32 i = 0; i < host.effect().numParams; ++i)
-        line(out, "parameter", std::to_string(i) + " name " + quoteText(host.text(vst::effGetParamName, i)) +
-                                   " display " + quoteText(host.text(vst::effGetParamDisplay, i)) + " label " +
-                                   quoteText(host.text(vst::effGetParamLabel, i)));
+        line(out, "parameter",
+             std::to_string(i) + " name " + quoteText(host.text(vst::effGetParamName, i)) + " display " +
+                 quoteText(host.text(vst::effGetParamDisplay, i)) + " label " +
+                 quoteText(host.text(vst::effGetParamLabel, i)));
 }
 
 const char* kindDescription(PresetKind kind) {
@@ -134,7 +136,8 @@ bool readPresetFor(EffectHost& host, const std::string& path, bool force, Preset
     if (!readWholeFile(path, bytes, error)) return false;
     PresetStatus status = parsePreset(bytes.data(), bytes.size(), file);
     if (status.ok()) status = checkPresetFits(file, targetOf(host), force);
-    if (status.ok() && !isChunk(file.kind) && host.effect().setParameter == nullptr && host.effect().numParams > 0)
+    if (status.ok() && !isChunk(file.kind) && host.effect().setParameter == nullptr &&
+        host.effect().numParams > 0)
         status = PresetStatus{PresetError::ParameterCount, "the effect takes no parameter values"};
     if (!status.ok()) error = path + ": " + status.text;
     return status.ok();
@@ -147,8 +150,7 @@ bool loadPreset(EffectHost& host, const PresetFile& file, const std::string& pat
         setProgramName(host, file.programs.front().name);
         setValues(e, file.programs.front().parameters);
         return true;
-    case PresetKind::ProgramChunk:
-        return setChunk(host, file.chunk, true, path, error);
+    case PresetKind::ProgramChunk: return setChunk(host, file.chunk, true, path, error);
     case PresetKind::Bank:
         for (std::size_t p = 0; p < file.programs.size(); ++p) {
             host.dispatch(vst::effSetProgram, 0, static_cast<vst::IntPtr>(p));
@@ -179,8 +181,8 @@ bool capturePreset(EffectHost& host, bool bank, PresetFile& file, std::string& e
     const bool announced = (e.flags & vst::effFlagsProgramChunks) != 0;
     if (announced || (size > 0 && data != nullptr)) {
         if (size <= 0 || data == nullptr) {
-            error = std::string("the effect announces program chunks but gives no ") + (bank ? "bank" : "program") +
-                    " chunk";
+            error = std::string("the effect announces program chunks but gives no ") +
+                    (bank ? "bank" : "program") + " chunk";
             return false;
         }
         if (static_cast<std::uint64_t>(size) > kMaxPresetFileBytes - kBankHeaderBytes - 4) {
@@ -238,7 +240,8 @@ bool writePresetFile(const std::string& path, const PresetFile& file, std::strin
 int runPresetSave(const PresetOptions& options, const BuiltInEffect& builtIn, std::string& error) {
     const bool bank = hasExtension(options.file, ".fxb");
     if (!bank && !hasExtension(options.file, ".fxp")) {
-        error = "the preset file's name must end in .fxp (a program) or .fxb (a bank), not '" + options.file + "'";
+        error = "the preset file's name must end in .fxp (a program) or .fxb (a bank), not '" + options.file +
+                "'";
         return kExitBadInput;
     }
     EffectHost host;
@@ -266,7 +269,8 @@ int runPresetShow(const PresetOptions& options, const BuiltInEffect& builtIn, st
     line(out, "uniqueID", quoteText(fourCharText(file.uniqueId)) + hex);
     line(out, "effectVersion", std::to_string(file.effectVersion));
     line(out, isBank(file.kind) ? "programs" : "parameters", std::to_string(file.count));
-    if (isBank(file.kind) && file.formatVersion == 2) line(out, "currentProgram", std::to_string(file.currentProgram));
+    if (isBank(file.kind) && file.formatVersion == 2)
+        line(out, "currentProgram", std::to_string(file.currentProgram));
     if (!isBank(file.kind)) line(out, "name", quoteText(file.programs.front().name));
     if (isChunk(file.kind)) line(out, "chunkSize", std::to_string(file.chunk.size()));
     vst::AEffect& e = host.effect();

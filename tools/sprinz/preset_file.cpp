@@ -79,8 +79,8 @@ private:
 };
 
 PresetStatus truncated(const char* where, std::size_t offset) {
-    return failure(PresetError::Truncated, std::string("truncated: the file ends in ") + where + " at byte " +
-                                               number(offset));
+    return failure(PresetError::Truncated,
+                   std::string("truncated: the file ends in ") + where + " at byte " + number(offset));
 }
 
 PresetStatus readValues(FieldReader& in, std::int32_t count, const char* where, std::vector<float>& values) {
@@ -102,7 +102,8 @@ PresetStatus readValues(FieldReader& in, std::int32_t count, const char* where, 
 PresetStatus readChunk(FieldReader& in, std::vector<std::uint8_t>& chunk) {
     std::int32_t size = 0;
     if (!in.word(size)) return truncated("the chunk size", in.at());
-    if (size < 0) return failure(PresetError::BadCount, "the chunk size is negative (" + std::to_string(size) + ")");
+    if (size < 0)
+        return failure(PresetError::BadCount, "the chunk size is negative (" + std::to_string(size) + ")");
     if (static_cast<std::uint64_t>(size) > in.left())
         return failure(PresetError::Truncated, "truncated: the chunk announces " + std::to_string(size) +
                                                    " bytes, the file holds " + number(in.left()));
@@ -119,18 +120,21 @@ PresetStatus readBankProgram(FieldReader& in, std::int32_t index, PresetProgram&
         !in.word(effectVersion) || !in.word(count) || !in.name(program.name))
         return truncated(where.c_str(), in.at());
     if (magic != kPresetMagic || kind != kProgramCode)
-        return failure(PresetError::BadProgram, where + " at byte " + number(start) + " is not an FxCk record");
+        return failure(PresetError::BadProgram,
+                       where + " at byte " + number(start) + " is not an FxCk record");
     if (version != 1 && version != 2)
-        return failure(PresetError::UnsupportedVersion,
-                       where + " has format version " + std::to_string(version) + "; versions 1 and 2 are read");
+        return failure(
+            PresetError::UnsupportedVersion,
+            where + " has format version " + std::to_string(version) + "; versions 1 and 2 are read");
     if (count < 0)
-        return failure(PresetError::BadCount, where + " has a negative parameter count (" + std::to_string(count) + ")");
+        return failure(PresetError::BadCount,
+                       where + " has a negative parameter count (" + std::to_string(count) + ")");
     if (const PresetStatus s = readValues(in, count, where.c_str(), program.parameters); !s.ok()) return s;
     const std::uint64_t recordBytes = kProgramHeaderBytes + 4 * static_cast<std::uint64_t>(count);
     if (byteSize != 0 && static_cast<std::uint64_t>(static_cast<std::uint32_t>(byteSize)) != recordBytes - 8)
-        return failure(PresetError::SizeMismatch, where + ": its size field says " +
-                                                      number(static_cast<std::uint32_t>(byteSize)) + " bytes, its " +
-                                                      "record holds " + number(recordBytes - 8));
+        return failure(PresetError::SizeMismatch,
+                       where + ": its size field says " + number(static_cast<std::uint32_t>(byteSize)) +
+                           " bytes, its " + "record holds " + number(recordBytes - 8));
     return {};
 }
 
@@ -172,7 +176,8 @@ void putProgram(std::vector<std::uint8_t>& out, const PresetFile& file, const Pr
         out.insert(out.end(), file.chunk.begin(), file.chunk.end());
     }
     const auto byteSize = static_cast<std::uint32_t>(out.size() - start - 8);
-    for (int i = 0; i < 4; ++i) out[start + 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(byteSize >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+        out[start + 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(byteSize >> (24 - 8 * i));
 }
 
 }  // namespace
@@ -230,8 +235,8 @@ PresetStatus parsePreset(const std::uint8_t* data, std::size_t size, PresetFile&
     std::uint32_t byteSize = 0;
     if (!in.word(magic)) return truncated("the header", in.at());
     if (magic != kPresetMagic)
-        return failure(PresetError::BadMagic, "not a preset file: it starts with '" + fourCharText(magic) +
-                                                  "', not 'CcnK'");
+        return failure(PresetError::BadMagic,
+                       "not a preset file: it starts with '" + fourCharText(magic) + "', not 'CcnK'");
     if (!in.word(byteSize)) return truncated("the header", in.at());
     // Some hosts write 0 here; any other value must be what follows.
     if (byteSize != 0 && byteSize > in.left())
@@ -244,13 +249,17 @@ PresetStatus parsePreset(const std::uint8_t* data, std::size_t size, PresetFile&
     PresetFile f;
     std::int32_t kind = 0;
     if (!in.word(kind)) return truncated("the header", in.at());
-    if (kind == kProgramCode) f.kind = PresetKind::Program;
-    else if (kind == kProgramChunkCode) f.kind = PresetKind::ProgramChunk;
-    else if (kind == kBankCode) f.kind = PresetKind::Bank;
-    else if (kind == kBankChunkCode) f.kind = PresetKind::BankChunk;
+    if (kind == kProgramCode)
+        f.kind = PresetKind::Program;
+    else if (kind == kProgramChunkCode)
+        f.kind = PresetKind::ProgramChunk;
+    else if (kind == kBankCode)
+        f.kind = PresetKind::Bank;
+    else if (kind == kBankChunkCode)
+        f.kind = PresetKind::BankChunk;
     else
-        return failure(PresetError::UnknownKind, "unknown kind '" + fourCharText(kind) +
-                                                     "'; FxCk, FPCh, FxBk and FBCh are read");
+        return failure(PresetError::UnknownKind,
+                       "unknown kind '" + fourCharText(kind) + "'; FxCk, FPCh, FxBk and FBCh are read");
     if (!in.word(f.formatVersion) || !in.word(f.uniqueId) || !in.word(f.effectVersion) || !in.word(f.count))
         return truncated("the header", in.at());
     if (f.formatVersion != 1 && f.formatVersion != 2)
@@ -262,8 +271,9 @@ PresetStatus parsePreset(const std::uint8_t* data, std::size_t size, PresetFile&
     if (!isBank(f.kind)) {
         PresetProgram program;
         if (!in.name(program.name)) return truncated("the program name", in.at());
-        const PresetStatus s = f.kind == PresetKind::Program ? readValues(in, f.count, "the program", program.parameters)
-                                                             : readChunk(in, f.chunk);
+        const PresetStatus s = f.kind == PresetKind::Program
+                                   ? readValues(in, f.count, "the program", program.parameters)
+                                   : readChunk(in, f.chunk);
         if (!s.ok()) return s;
         f.programs.push_back(std::move(program));
     } else {
@@ -276,21 +286,23 @@ PresetStatus parsePreset(const std::uint8_t* data, std::size_t size, PresetFile&
         if (f.kind == PresetKind::Bank) {
             // Each program takes at least its header; a count beyond that cannot be there.
             if (static_cast<std::uint64_t>(f.count) > in.left() / kProgramHeaderBytes)
-                return failure(PresetError::Truncated, "truncated: the bank announces " + std::to_string(f.count) +
+                return failure(PresetError::Truncated, "truncated: the bank announces " +
+                                                           std::to_string(f.count) +
                                                            " programs, the file holds room for at most " +
                                                            number(in.left() / kProgramHeaderBytes));
             f.programs.resize(static_cast<std::size_t>(f.count));
             for (std::int32_t i = 0; i < f.count; ++i)
-                if (const PresetStatus s = readBankProgram(in, i, f.programs[static_cast<std::size_t>(i)]); !s.ok())
+                if (const PresetStatus s = readBankProgram(in, i, f.programs[static_cast<std::size_t>(i)]);
+                    !s.ok())
                     return s;
         } else if (const PresetStatus s = readChunk(in, f.chunk); !s.ok()) {
             return s;
         }
     }
     if (in.left() != 0)
-        return failure(PresetError::SizeMismatch, number(in.left()) + (in.left() == 1 ? " byte follows" : " bytes follow") +
-                                                      " the end of the " +
-                                                      (isBank(f.kind) ? "bank" : "program"));
+        return failure(PresetError::SizeMismatch,
+                       number(in.left()) + (in.left() == 1 ? " byte follows" : " bytes follow") +
+                           " the end of the " + (isBank(f.kind) ? "bank" : "program"));
     file = std::move(f);
     return {};
 }
@@ -309,12 +321,14 @@ std::vector<std::uint8_t> serialisePreset(const PresetFile& file) {
     putWord(out, file.formatVersion);
     putWord(out, file.uniqueId);
     putWord(out, file.effectVersion);
-    putWord(out, file.kind == PresetKind::Bank ? static_cast<std::int32_t>(file.programs.size()) : file.count);
+    putWord(out,
+            file.kind == PresetKind::Bank ? static_cast<std::int32_t>(file.programs.size()) : file.count);
     const std::size_t reserved = out.size();
     out.insert(out.end(), kReservedBytes, 0);
     if (file.formatVersion == 2) {
         const auto current = static_cast<std::uint32_t>(file.currentProgram < 0 ? 0 : file.currentProgram);
-        for (int i = 0; i < 4; ++i) out[reserved + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(current >> (24 - 8 * i));
+        for (int i = 0; i < 4; ++i)
+            out[reserved + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(current >> (24 - 8 * i));
     }
     if (file.kind == PresetKind::Bank) {
         for (const PresetProgram& program : file.programs) putProgram(out, file, program, kProgramCode);
@@ -323,15 +337,16 @@ std::vector<std::uint8_t> serialisePreset(const PresetFile& file) {
         out.insert(out.end(), file.chunk.begin(), file.chunk.end());
     }
     const auto byteSize = static_cast<std::uint32_t>(out.size() - 8);
-    for (int i = 0; i < 4; ++i) out[4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(byteSize >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+        out[4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(byteSize >> (24 - 8 * i));
     return out;
 }
 
 PresetStatus checkPresetFits(const PresetFile& file, const PresetTarget& target, bool force) {
     if (file.uniqueId != target.uniqueId && !force)
-        return failure(PresetError::WrongEffect, "the file is for the effect '" + fourCharText(file.uniqueId) +
-                                                     "', not '" + fourCharText(target.uniqueId) +
-                                                     "'; --force loads it anyway");
+        return failure(PresetError::WrongEffect,
+                       "the file is for the effect '" + fourCharText(file.uniqueId) + "', not '" +
+                           fourCharText(target.uniqueId) + "'; --force loads it anyway");
     if (isBank(file.kind) && file.count > target.programs)
         return failure(PresetError::TooManyPrograms, "the bank holds " + std::to_string(file.count) +
                                                          " programs, the effect has " +
@@ -350,10 +365,9 @@ PresetStatus checkPresetFits(const PresetFile& file, const PresetTarget& target,
                                    " parameters");
     if (isBank(file.kind) && file.formatVersion == 2 &&
         (file.currentProgram < 0 || file.currentProgram >= target.programs))
-        return failure(PresetError::CurrentProgram, "the bank's current program " +
-                                                        std::to_string(file.currentProgram) +
-                                                        " is not one of the effect's " +
-                                                        std::to_string(target.programs) + " programs");
+        return failure(PresetError::CurrentProgram,
+                       "the bank's current program " + std::to_string(file.currentProgram) +
+                           " is not one of the effect's " + std::to_string(target.programs) + " programs");
     return {};
 }
 

@@ -24,9 +24,9 @@ enum class PresetKind { Program, ProgramChunk, Bank, BankChunk };  // FxCk, FPCh
 // Every way a file can fail, read alone or against an effect.
 enum class PresetError {
     None,
-    Truncated,           // ends inside a field, a record or a chunk
-    BadMagic,            // does not start with 'CcnK'
-    SizeMismatch,        // a size field disagrees with the bytes there are
+    Truncated,     // ends inside a field, a record or a chunk
+    BadMagic,      // does not start with 'CcnK'
+    SizeMismatch,  // a size field disagrees with the bytes there are
     UnknownKind,
     UnsupportedVersion,  // a format version other than 1 and 2
     BadCount,            // a negative count or chunk size
@@ -59,8 +59,8 @@ struct PresetFile {
     std::int32_t formatVersion = 1;
     std::int32_t uniqueId = 0;
     std::int32_t effectVersion = 0;
-    std::int32_t count = 0;           // parameters of a program, programs of a bank
-    std::int32_t currentProgram = -1;  // a version 2 bank's; -1 when the file has none
+    std::int32_t count = 0;               // parameters of a program, programs of a bank
+    std::int32_t currentProgram = -1;     // a version 2 bank's; -1 when the file has none
     std::vector<PresetProgram> programs;  // one for a program file, `count` for 'FxBk', none for 'FBCh'
     std::vector<std::uint8_t> chunk;      // 'FPCh' and 'FBCh'
 };
