@@ -43,8 +43,9 @@ const char kGeneralHelp[] =
     "Run 'sprinz COMMAND --help' for the options of a command.\n"
     "\n"
     "Exit status: 0 on success; 1 when a render breaks off while reading or\n"
-    "writing; 2 for bad options, an unreadable or unsupported input, an unknown\n"
-    "program or parameter, a bad preset file, or a plug-in that does not load.\n";
+    "writing, or a preset file cannot be written; 2 for bad options, an\n"
+    "unreadable or unsupported input, an unknown program or parameter, a bad\n"
+    "preset file, or a plug-in that does not load.\n";
 
 const char kInfoHelp[] =
     "usage: sprinz info [--plugin PATH]\n"
@@ -122,7 +123,8 @@ const char kPresetHelp[] =
     "and then selects its current program (version 2) or program 0. A file that\n"
     "is damaged, is made for another effect, does not fit the effect's\n"
     "parameters or programs, or holds a chunk the effect refuses is reported in\n"
-    "one line with exit status 2, and nothing of it is loaded.\n"
+    "one line with exit status 2, and nothing of it is loaded. A file that\n"
+    "cannot be written ends save with exit status 1.\n"
     "\n"
     "Options:\n"
     "  --program N|NAME  save: select a program by number (from 0) or by name\n"
