@@ -326,7 +326,7 @@ std::vector<std::uint8_t> serialisePreset(const PresetFile& file) {
     const std::size_t reserved = out.size();
     out.insert(out.end(), kReservedBytes, 0);
     if (file.formatVersion == 2) {
-        const auto current = static_cast<std::uint32_t>(file.currentProgram < 0 ? 0 : file.currentProgram);
+        const auto current = static_cast<std::uint32_t>(file.currentProgram);
         for (int i = 0; i < 4; ++i)
             out[reserved + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(current >> (24 - 8 * i));
     }
