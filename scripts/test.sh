@@ -247,7 +247,7 @@ fuzz_check() {  # target
     tail -n 20 "$logs/fuzz-$1.log"
   fi
 }
-for target in png skin font; do
+for target in png skin font preset; do
   stage "fuzz $target" run_checks "fuzz-$target" fuzz_check "$target"
 done
 
