@@ -4,6 +4,8 @@
 #   dist/linux-x86_64/{Sprinz.so,sprinz}
 #   dist/windows-x86/{Sprinz.dll,sprinz.exe}
 #   dist/windows-x64/{Sprinz.dll,sprinz.exe}
+#   dist/presets/{Devilish,Helium,Defaults}.fxp and Sprinz.fxb: the factory
+#   programs and bank, written by the Linux sprinz
 # Then checks that the Windows binaries import only system DLLs and that each
 # plug-in exports exactly VSTPluginMain and main, one function.
 set -euo pipefail
@@ -30,6 +32,15 @@ for entry in "${targets[@]}"; do
   mkdir -p "dist/$dir"
   cp "build/$preset/bin/$plugin" "build/$preset/bin/$host" "dist/$dir/"
 done
+
+# The factory programs as preset files any host can load, and the whole bank.
+echo "== presets"
+mkdir -p dist/presets
+for program in Devilish Helium Defaults; do
+  dist/linux-x86_64/sprinz preset save "dist/presets/$program.fxp" --program "$program" ||
+    fail "cannot write dist/presets/$program.fxp"
+done
+dist/linux-x86_64/sprinz preset save dist/presets/Sprinz.fxb --program 0 || fail "cannot write dist/presets/Sprinz.fxb"
 
 # DLLs every Windows installation has; anything else would have to ship
 # beside the plug-in.

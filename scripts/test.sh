@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-#   - scripts/build.sh (the six binaries in dist/ and their import/export checks)
+#   - scripts/build.sh (the six binaries in dist/ and their import/export checks,
+#     and the factory preset files)
 #   - the unit tests natively (Release), with AddressSanitizer and
 #     UndefinedBehaviorSanitizer, and the `tsan`-labelled ones with
 #     ThreadSanitizer
@@ -214,6 +215,8 @@ wine_checks() {
   done
   bash tests/wine/check_render.sh "$dist/linux-x86_64/sprinz" "$wav_diff" \
     resources/examples/clip.wav "$work/render" "$dist/windows-x86/sprinz.exe" "$dist/windows-x64/sprinz.exe"
+  bash tests/wine/check_presets.sh "$dist/presets" "$work/presets" \
+    "$dist/windows-x86/sprinz.exe" "$dist/windows-x64/sprinz.exe"
 }
 if [[ $wine_ready -eq 1 && -x dist/windows-x64/sprinz.exe && -x build/linux/bin/wav_diff ]]; then
   stage "wine checks" run_checks wine-checks wine_checks
@@ -244,7 +247,7 @@ fuzz_check() {  # target
     tail -n 20 "$logs/fuzz-$1.log"
   fi
 }
-for target in png skin font; do
+for target in png skin font preset; do
   stage "fuzz $target" run_checks "fuzz-$target" fuzz_check "$target"
 done
 

@@ -147,4 +147,49 @@ TEST(OptionsTest, Errors) {
     }
 }
 
+TEST(OptionsTest, Preset) {
+    CommandLine line;
+    ASSERT_EQ(parse({"preset", "save", "b.fxb", "--program", "Helium", "--set", "Size=45", "--set=Mix=20",
+                     "--plugin", "p.so"},
+                    line),
+              "");
+    EXPECT_EQ(line.command, Command::Preset);
+    EXPECT_EQ(line.preset.action, PresetOptions::Action::Save);
+    EXPECT_EQ(line.preset.file, "b.fxb");
+    EXPECT_EQ(line.preset.program, "Helium");
+    ASSERT_EQ(line.preset.sets.size(), 2u);
+    EXPECT_EQ(line.preset.sets[1].name, "Mix");
+    EXPECT_EQ(line.preset.plugin, "p.so");
+    EXPECT_TRUE(line.render.sets.empty());
+
+    ASSERT_EQ(parse({"preset", "show", "a.fxp", "--force"}, line), "");
+    EXPECT_EQ(line.preset.action, PresetOptions::Action::Show);
+    EXPECT_TRUE(line.preset.force);
+
+    ASSERT_EQ(parse({"render", "a.wav", "b.wav", "--preset", "x.fxb", "--force", "--program", "2"}, line), "");
+    EXPECT_EQ(line.render.preset, "x.fxb");
+    EXPECT_TRUE(line.render.force);
+    EXPECT_EQ(line.render.program, "2");
+
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } table[] = {
+        {{"preset"}, "preset needs save or show"},
+        {{"preset", "load", "x.fxp"}, "preset needs save or show, not 'load'"},
+        {{"preset", "save"}, "preset save needs one file name, got 0"},
+        {{"preset", "show", "a.fxp", "b.fxp"}, "preset show needs one file name, got 2"},
+        {{"preset", "save", "x.fxp", "--force"}, "--force is for preset show and render --preset"},
+        {{"preset", "show", "x.fxp", "--set", "Mix=1"}, "preset show takes no --program or --set"},
+        {{"preset", "show", "x.fxp", "--seed", "1"}, "unknown option '--seed' for preset"},
+        {{"render", "a", "b", "--force"}, "--force loads a --preset file for another effect"},
+        {{"render", "a", "b", "--preset="}, "--preset needs the path"},
+        {{"info", "--preset", "x.fxp"}, "unknown option '--preset' for info"},
+    };
+    for (const auto& row : table) {
+        const std::string error = parse(row.args, line);
+        EXPECT_NE(error.find(row.error), std::string::npos) << row.args[0] << "...: " << error;
+    }
+}
+
 }  // namespace

@@ -97,6 +97,8 @@ std::string number(long long v) { return std::to_string(v); }
 
 }  // namespace
 
+std::string quoteText(const std::string& text) { return quote(text); }
+
 std::string describeEffect(EffectHost& host) {
     vst::AEffect& e = host.effect();
     std::string out;

@@ -16,4 +16,8 @@ std::string describeEffect(EffectHost& host);
 int runInfo(const InfoOptions& options, const BuiltInEffect& builtIn, std::string& report,
             std::string& error);
 
+// A text from an effect in double quotes, with quotes, backslashes and
+// unprintable bytes escaped, as every report shows them.
+std::string quoteText(const std::string& text);
+
 }  // namespace sprinz::tool

@@ -12,6 +12,7 @@
 #include "info.h"
 #include "options.h"
 #include "platform/host_stdio.h"
+#include "preset_command.h"
 #include "demo/demo_effect.h"
 #include "plugin/entry.h"
 #include "render.h"
@@ -35,13 +36,16 @@ const char kGeneralHelp[] =
     "  skin     interpret the built-in skin or a skin script and list the result\n"
     "  editor   open the effect's editor in a window, run a gesture script\n"
     "           against it and save a screenshot\n"
+    "  preset   save the effect's program or bank as an .fxp or .fxb file, or\n"
+    "           show what such a file holds\n"
     "  help     show this text, or with a command name that command's options\n"
     "\n"
     "Run 'sprinz COMMAND --help' for the options of a command.\n"
     "\n"
     "Exit status: 0 on success; 1 when a render breaks off while reading or\n"
-    "writing; 2 for bad options, an unreadable or unsupported input, an unknown\n"
-    "program or parameter, or a plug-in that does not load.\n";
+    "writing, or a preset file cannot be written; 2 for bad options, an\n"
+    "unreadable or unsupported input, an unknown program or parameter, a bad\n"
+    "preset file, or a plug-in that does not load.\n";
 
 const char kInfoHelp[] =
     "usage: sprinz info [--plugin PATH]\n"
@@ -68,7 +72,10 @@ const char kRenderHelp[] =
     "file. The host sets the sample rate, the block size, the program and the\n"
     "--set values in that order, then the bypass, switches the effect on and\n"
     "processes block by block. A mono file reaches the effect's first input and\n"
-    "leaves its first output; the second pins are reported as not connected.\n";
+    "leaves its first output; the second pins are reported as not connected.\n"
+    "With --preset, a bank file loads before --program (which then picks one of\n"
+    "its programs; without it the bank's current program plays), a program file\n"
+    "loads into the program that --program picks; --set comes last.\n";
 
 const char kRenderOptionsHelp[] =
     "\n"
@@ -86,6 +93,45 @@ const char kRenderOptionsHelp[] =
     "                    IN's where OUT's type holds them. Double samples are\n"
     "                    processed in double precision, all others in single\n"
     "  --bypass          ask the effect to bypass itself\n"
+    "  --preset FILE     load the program (.fxp) or bank (.fxb) file FILE; see\n"
+    "                    'sprinz preset --help'\n"
+    "  --force           load a --preset file made for another effect\n"
+    "  --plugin PATH     host the VST 2.4 plug-in binary at PATH instead of the\n"
+    "                    built-in Sprinz\n"
+    "  -h, --help        show this text\n";
+
+const char kPresetHelp[] =
+    "usage: sprinz preset save OUT.fxp|OUT.fxb [--program N|NAME] [--set NAME=TEXT]...\n"
+    "                          [--plugin PATH]\n"
+    "       sprinz preset show FILE [--force] [--plugin PATH]\n"
+    "\n"
+    "save starts the effect, selects the program, types in the --set values and\n"
+    "writes OUT: the current program when OUT ends in .fxp, the whole bank when\n"
+    "it ends in .fxb. The file holds the effect's chunk (kinds FPCh and FBCh)\n"
+    "when the effect announces program chunks or hands one out when asked, as\n"
+    "Sprinz does, and its parameter values otherwise (kinds FxCk and FxBk).\n"
+    "OUT is written under a temporary name and renamed when complete.\n"
+    "\n"
+    "show loads FILE into a fresh instance of the effect and prints one fact per\n"
+    "line: file, kind, formatVersion, uniqueID, effectVersion, the parameter or\n"
+    "program count, currentProgram (version 2 banks), name (program files),\n"
+    "chunkSize (chunk kinds); then 'program INDEX NAME' and 'parameter INDEX\n"
+    "name TEXT display TEXT label TEXT' for the program loaded, or for every\n"
+    "program of a bank, as the effect displays them.\n"
+    "\n"
+    "A program file loads into the current program; a bank fills its programs\n"
+    "and then selects its current program (version 2) or program 0. A file that\n"
+    "is damaged, is made for another effect, does not fit the effect's\n"
+    "parameters or programs, or holds a chunk the effect refuses is reported in\n"
+    "one line with exit status 2, and nothing of it is loaded. A file that\n"
+    "cannot be written ends save with exit status 1.\n"
+    "\n"
+    "Options:\n"
+    "  --program N|NAME  save: select a program by number (from 0) or by name\n"
+    "                    (case ignored) first; default the effect's current one\n"
+    "  --set NAME=TEXT   save: type TEXT into the parameter NAME (case ignored)\n"
+    "                    of that program; repeatable, applied in order\n"
+    "  --force           show: load a file made for another effect all the same\n"
     "  --plugin PATH     host the VST 2.4 plug-in binary at PATH instead of the\n"
     "                    built-in Sprinz\n"
     "  -h, --help        show this text\n";
@@ -180,6 +226,7 @@ int main(int argc, char** argv) {
         else if (line.command == Command::Png) std::fputs(kPngHelp, stdout);
         else if (line.command == Command::Skin) std::fputs(kSkinHelp, stdout);
         else if (line.command == Command::Editor) std::printf("%s%s", kEditorHelp, kEditorScriptHelp);
+        else if (line.command == Command::Preset) std::fputs(kPresetHelp, stdout);
         else std::fputs(kGeneralHelp, stdout);
         return kExitOk;
     }
@@ -206,6 +253,17 @@ int main(int argc, char** argv) {
         const BuiltInEffect demo{&DemoPluginMain, nullptr};
         const int status = runEditor(line.editor, line.editor.demo ? demo : builtIn, failure);
         return status == kExitOk ? kExitOk : fail(status, failure);
+    }
+    if (line.command == Command::Preset) {
+        if (line.preset.action == PresetOptions::Action::Save) {
+            const int status = runPresetSave(line.preset, builtIn, failure);
+            return status == kExitOk ? kExitOk : fail(status, failure);
+        }
+        std::string report;
+        const int status = runPresetShow(line.preset, builtIn, report, failure);
+        if (status != kExitOk) return fail(status, failure);
+        std::fputs(report.c_str(), stdout);
+        return std::fflush(stdout) == 0 ? kExitOk : fail(kExitFailed, "cannot write the report");
     }
     const int status = runRender(line.render, builtIn, failure);
     return status == kExitOk ? kExitOk : fail(status, failure);

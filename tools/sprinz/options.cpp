@@ -7,7 +7,7 @@ namespace sprinz::tool {
 namespace {
 
 // Which commands take an option.
-enum : unsigned { kInfo = 1, kRender = 2, kPng = 4, kSkin = 8, kEditor = 16 };
+enum : unsigned { kInfo = 1, kRender = 2, kPng = 4, kSkin = 8, kEditor = 16, kPreset = 32 };
 
 struct Option {
     const char* name;
@@ -16,9 +16,11 @@ struct Option {
 };
 
 const Option kOptions[] = {
-    {"--program", true, kRender}, {"--set", true, kRender},    {"--seed", true, kRender},
+    {"--program", true, kRender | kPreset}, {"--set", true, kRender | kPreset},
+    {"--preset", true, kRender}, {"--force", false, kRender | kPreset},
+    {"--seed", true, kRender},
     {"--block", true, kRender},   {"--format", true, kRender}, {"--bypass", false, kRender},
-    {"--plugin", true, kInfo | kRender | kPng | kEditor},
+    {"--plugin", true, kInfo | kRender | kPng | kEditor | kPreset},
     {"--out", true, kPng},        {"--resource", true, kPng},
     {"--script", true, kSkin | kEditor}, {"--draw", true, kSkin},
     {"--shot", true, kEditor},    {"--log", false, kEditor},
@@ -32,6 +34,7 @@ unsigned commandBit(Command c) {
     case Command::Png: return kPng;
     case Command::Skin: return kSkin;
     case Command::Editor: return kEditor;
+    case Command::Preset: return kPreset;
     default: return 0;
     }
 }
@@ -55,6 +58,7 @@ const char* commandName(Command c) {
     case Command::Png: return "png";
     case Command::Skin: return "skin";
     case Command::Editor: return "editor";
+    case Command::Preset: return "preset";
     default: return "render";
     }
 }
@@ -65,7 +69,7 @@ struct CommandWord {
 };
 const CommandWord kCommands[] = {
     {"info", Command::Info}, {"render", Command::Render}, {"png", Command::Png}, {"skin", Command::Skin},
-    {"editor", Command::Editor}};
+    {"editor", Command::Editor}, {"preset", Command::Preset}};
 
 Command commandNamed(const std::string& word) {
     for (const CommandWord& c : kCommands)
@@ -89,6 +93,7 @@ std::string applyOption(const std::string& name, const std::string& value, std::
         if (line.command == Command::Info) line.info.plugin = value;
         else if (line.command == Command::Png) line.png.plugin = value;
         else if (line.command == Command::Editor) line.editor.plugin = value;
+        else if (line.command == Command::Preset) line.preset.plugin = value;
         else r.plugin = value;
     } else if (name == "--out" || name == "--resource" || name == "--script" || name == "--draw" ||
                name == "--shot") {
@@ -105,12 +110,18 @@ std::string applyOption(const std::string& name, const std::string& value, std::
         line.editor.demo = true;
     } else if (name == "--program") {
         if (value.empty()) return "--program needs a program number or name";
-        r.program = value;
+        (line.command == Command::Preset ? line.preset.program : r.program) = value;
     } else if (name == "--set") {
         const std::size_t eq = value.find('=');
         if (eq == std::string::npos || eq == 0 || eq + 1 == value.size())
             return "--set needs NAME=TEXT, not " + quoted(value);
-        r.sets.push_back({value.substr(0, eq), value.substr(eq + 1)});
+        (line.command == Command::Preset ? line.preset.sets : r.sets)
+            .push_back({value.substr(0, eq), value.substr(eq + 1)});
+    } else if (name == "--preset") {
+        if (value.empty()) return "--preset needs the path of an .fxp or .fxb file";
+        r.preset = value;
+    } else if (name == "--force") {
+        (line.command == Command::Preset ? line.preset.force : r.force) = true;
     } else if (name == "--seed") {
         std::uint64_t seed = 0;
         if (!parseUnsigned(value, UINT64_MAX, seed))
@@ -128,6 +139,22 @@ std::string applyOption(const std::string& name, const std::string& value, std::
     } else if (name == "--bypass") {
         r.bypass = true;
     }
+    return "";
+}
+
+// `preset save FILE` or `preset show FILE`, and the options each takes.
+std::string checkPresetLine(const std::vector<std::string>& positional, PresetOptions& preset) {
+    if (positional.empty() || (positional[0] != "save" && positional[0] != "show"))
+        return "preset needs save or show" + (positional.empty() ? std::string() : ", not " + quoted(positional[0]));
+    const bool save = positional[0] == "save";
+    if (positional.size() != 2)
+        return std::string("preset ") + positional[0] + " needs one file name, got " +
+               std::to_string(positional.size() - 1);
+    preset.action = save ? PresetOptions::Action::Save : PresetOptions::Action::Show;
+    preset.file = positional[1];
+    if (save && preset.force) return "--force is for preset show and render --preset";
+    if (!save && (preset.program || !preset.sets.empty()))
+        return "preset show takes no --program or --set; it shows the file as it loads";
     return "";
 }
 
@@ -188,6 +215,7 @@ std::string parseCommandOptions(const std::vector<std::string>& args, CommandLin
         if (png.plugin && !png.resource) return "--plugin names whose pictures --resource reads";
         return "";
     }
+    if (line.command == Command::Preset) return checkPresetLine(positional, line.preset);
     if (positional.size() != 2)
         return "render needs an input and an output file, got " + std::to_string(positional.size()) +
                " file name" + (positional.size() == 1 ? "" : "s");
@@ -195,6 +223,7 @@ std::string parseCommandOptions(const std::vector<std::string>& args, CommandLin
     line.render.output = positional[1];
     if (line.render.seed && line.render.plugin)
         return "--seed seeds only the built-in Sprinz; it cannot be used with --plugin";
+    if (line.render.force && !line.render.preset) return "--force loads a --preset file for another effect; give --preset";
     return "";
 }
 
@@ -231,7 +260,7 @@ std::string parseCommandLine(const std::vector<std::string>& args, CommandLine& 
         if (args.size() == 2) {
             line.command = commandNamed(args[1]);
             if (line.command == Command::None)
-                return "no help for " + quoted(args[1]) + "; the commands are info, render, png, skin and editor";
+                return "no help for " + quoted(args[1]) + "; the commands are info, render, png, skin, editor and preset";
         }
         return "";
     }

@@ -21,7 +21,7 @@ constexpr int kExitBadInput = 2;  // options, input files, names or the plug-in
 constexpr int kDefaultBlock = 512;
 constexpr int kMaxBlock = 65536;
 
-enum class Command { None, Info, Render, Png, Skin, Editor };
+enum class Command { None, Info, Render, Png, Skin, Editor, Preset };
 
 struct ParameterText {
     std::string name;
@@ -42,6 +42,19 @@ struct RenderOptions {
     std::optional<SampleFormat> format;
     bool bypass = false;
     std::optional<std::string> plugin;
+    std::optional<std::string> preset;  // a program or bank file loaded before the render
+    bool force = false;                 // load a preset file for another effect
+};
+
+// `sprinz preset save FILE` and `sprinz preset show FILE`.
+struct PresetOptions {
+    enum class Action { Save, Show };
+    Action action = Action::Show;
+    std::string file;
+    std::optional<std::string> program;  // save: an index or a name
+    std::vector<ParameterText> sets;     // save: in the order given
+    bool force = false;                  // show: a file for another effect
+    std::optional<std::string> plugin;
 };
 
 struct CommandLine {
@@ -53,6 +66,7 @@ struct CommandLine {
     PngOptions png;
     SkinOptions skin;
     EditorOptions editor;
+    PresetOptions preset;
 };
 
 // Fills `line` from the arguments after the program name; answers "" or a

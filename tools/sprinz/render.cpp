@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "audio_file.h"
+#include "preset_command.h"
 #include "progress.h"
 
 namespace sprinz::tool {
@@ -171,10 +172,17 @@ int runRender(const RenderOptions& options, const BuiltInEffect& builtIn, std::s
         }
         parameters.push_back(index);
     }
+    PresetFile preset;
+    if (options.preset && !readPresetFor(host, *options.preset, options.force, preset, error)) return kExitBadInput;
 
     host.dispatch(vst::effSetSampleRate, 0, 0, nullptr, static_cast<float>(info.sampleRate));
     host.dispatch(vst::effSetBlockSize, 0, options.block);
-    if (e.numPrograms > 0) host.dispatch(vst::effSetProgram, 0, program);
+    // A bank comes before --program, which picks one of its programs; a
+    // program file goes into the program --program picks.
+    const bool bank = options.preset && isBank(preset.kind);
+    if (bank && !loadPreset(host, preset, *options.preset, error)) return kExitBadInput;
+    if (e.numPrograms > 0 && (!bank || options.program)) host.dispatch(vst::effSetProgram, 0, program);
+    if (options.preset && !bank && !loadPreset(host, preset, *options.preset, error)) return kExitBadInput;
     for (std::size_t i = 0; i < options.sets.size(); ++i) {
         std::string text = options.sets[i].text;  // the request takes a writable text
         if (host.dispatch(vst::effString2Parameter, parameters[i], 0, text.data()) == 0) {
