@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -157,9 +158,11 @@ private:
         for (std::size_t k = 0; k < n; ++k) {
             if (std::memcmp(&fxL[k], &refL[k], sizeof(Sample)) != 0 ||
                 std::memcmp(&fxR[k], &refR[k], sizeof(Sample)) != 0) {
-                failure = "sample " + std::to_string(k) + " of a block of " + std::to_string(frames) + ": " +
-                          std::to_string(fxL[k]) + ", " + std::to_string(fxR[k]) + " instead of " +
-                          std::to_string(refL[k]) + ", " + std::to_string(refR[k]);
+                char text[200];
+                std::snprintf(text, sizeof text, "sample %zu of a block of %d: %.17g, %.17g instead of %.17g, %.17g",
+                              k, frames, static_cast<double>(fxL[k]), static_cast<double>(fxR[k]),
+                              static_cast<double>(refL[k]), static_cast<double>(refR[k]));
+                failure = text;
                 return false;
             }
         }

@@ -1,0 +1,107 @@
+#include "engine/grain_runs.h"
+
+#include <emmintrin.h>
+
+#include "engine/shaping.h"
+
+namespace sprinz {
+
+namespace grain_runs {
+
+namespace {
+
+// n * phase split into index and fraction, the index kept inside the
+// recording if rounding carries the product up to n.
+inline int split(double n, int last, double phase, double& t) {
+    const double pos = n * phase;
+    int i = static_cast<int>(pos);
+    t = pos - i;
+    return i > last ? last : i;
+}
+
+inline __m128d linearAt(const double* p, __m128d t) {
+    const __m128d s0 = _mm_load_pd(p);
+    const __m128d s1 = _mm_load_pd(p + 2);
+    return _mm_add_pd(s0, _mm_mul_pd(t, _mm_sub_pd(s1, s0)));
+}
+
+inline __m128d cubicAt(const double* p, __m128d t) {
+    const __m128d half = _mm_set1_pd(0.5), oneAndHalf = _mm_set1_pd(1.5);
+    const __m128d xm1 = _mm_load_pd(p - 2);
+    const __m128d x0 = _mm_load_pd(p);
+    const __m128d x1 = _mm_load_pd(p + 2);
+    const __m128d x2 = _mm_load_pd(p + 4);
+    const __m128d c1 = _mm_mul_pd(_mm_sub_pd(x1, xm1), half);
+    const __m128d c3 =
+        _mm_add_pd(_mm_mul_pd(_mm_sub_pd(x0, x1), oneAndHalf), _mm_mul_pd(_mm_sub_pd(x2, xm1), half));
+    const __m128d c2 = _mm_sub_pd(_mm_add_pd(c1, _mm_sub_pd(xm1, x0)), c3);
+    return _mm_add_pd(x0, _mm_mul_pd(t, _mm_add_pd(c1, _mm_mul_pd(t, _mm_add_pd(c2, _mm_mul_pd(t, c3))))));
+}
+
+template <bool HighQuality>
+double playRun(const double* pairs, int n, double phase, double step, double gain, double* sum, int count,
+               double* last) {
+    const double size = n;
+    const int lastIndex = n - 1;
+    const __m128d g = _mm_set1_pd(gain);
+    __m128d v = _mm_setzero_pd();
+    for (int k = 0; k < count; ++k) {
+        double t;
+        const int i = split(size, lastIndex, phase, t);
+        const double* p = pairs + 2 * i;
+        v = _mm_mul_pd(HighQuality ? cubicAt(p, _mm_set1_pd(t)) : linearAt(p, _mm_set1_pd(t)), g);
+        _mm_store_pd(sum + 2 * k, _mm_add_pd(_mm_load_pd(sum + 2 * k), v));
+        phase += step;
+    }
+    _mm_storeu_pd(last, v);
+    return phase;
+}
+
+}  // namespace
+
+void triangleWindow(double* pairs, int n) {
+    TriangleWindow w(n);
+    for (int i = 0; i < n; ++i) {
+        double* p = pairs + 2 * i;
+        _mm_store_pd(p, _mm_mul_pd(_mm_load_pd(p), _mm_set1_pd(w.next())));
+    }
+}
+
+void filterAndSineSquaredWindow(double* pairs, int n, const LowPass& filter) {
+    const __m128d b0 = _mm_set1_pd(filter.b0()), b1 = _mm_set1_pd(filter.b1()), b2 = _mm_set1_pd(filter.b2());
+    const __m128d a1 = _mm_set1_pd(filter.a1()), a2 = _mm_set1_pd(filter.a2());
+    const __m128d offset = _mm_set1_pd(LowPass::kDenormalOffset);
+    __m128d x1 = _mm_setzero_pd(), x2 = x1, y1 = x1, y2 = x1;
+    SineSquaredWindow w(n);
+    for (int i = 0; i < n; ++i) {
+        double* p = pairs + 2 * i;
+        const __m128d x = _mm_load_pd(p);
+        __m128d y = _mm_add_pd(_mm_mul_pd(b0, x), _mm_mul_pd(b1, x1));
+        y = _mm_add_pd(y, _mm_mul_pd(b2, x2));
+        y = _mm_sub_pd(y, _mm_mul_pd(a1, y1));
+        y = _mm_sub_pd(y, _mm_mul_pd(a2, y2));
+        _mm_store_pd(p, _mm_mul_pd(y, _mm_set1_pd(w.next())));
+        x2 = x1;
+        x1 = x;
+        y2 = _mm_add_pd(y1, offset);
+        y1 = y;
+    }
+}
+
+double play(const double* pairs, int n, bool highQuality, double phase, double step, double gain, double* sum,
+            int count, double* last) {
+    return highQuality ? playRun<true>(pairs, n, phase, step, gain, sum, count, last)
+                       : playRun<false>(pairs, n, phase, step, gain, sum, count, last);
+}
+
+void readBack(const double* pairs, int n, bool highQuality, double phase, double gain, double* out) {
+    double t;
+    const int i = split(n, n - 1, phase, t);
+    const double* p = pairs + 2 * i;
+    const __m128d v = highQuality ? cubicAt(p, _mm_set1_pd(t)) : linearAt(p, _mm_set1_pd(t));
+    _mm_storeu_pd(out, _mm_mul_pd(v, _mm_set1_pd(gain)));
+}
+
+}  // namespace grain_runs
+
+}  // namespace sprinz
