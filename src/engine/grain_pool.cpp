@@ -10,6 +10,7 @@ void GrainPool::initialise(double sampleRate, const EngineSettings* settings) {
     const double rate = Grain::usableSampleRate(sampleRate);
     const std::size_t perGrain = Grain::storageFor(Grain::capacityFor(rate));
     const bool ok = memory_.allocate(perGrain * kGrainCount);
+    avx2_ = grain_runs::avx2Available();
     for (int i = 0; i < kGrainCount; ++i)
         grains_[i].attach(rate, settings, ok ? memory_.data() + perGrain * static_cast<std::size_t>(i) : nullptr);
 }
@@ -175,7 +176,7 @@ void GrainPool::render(int frames, bool highQuality) {
                 break;
             case RunKind::Play:
                 g.phase_ = grain_runs::play(g.pairs_, run.size, highQuality, run.phase, run.step, run.gain,
-                                            sum_ + 2 * run.begin, run.length, last);
+                                            sum_ + 2 * run.begin, run.length, last, avx2_);
                 playingAtEnd = run.length > 0 && run.begin + run.length == frames;
                 break;
             }

@@ -48,6 +48,8 @@ public:
     const Grain& grain(int i) const { return grains_[i]; }
     // The bytes of the one allocation: every grain's recording.
     std::size_t bytes() const { return memory_.bytes(); }
+    // Whether playing takes the AVX2 form; the same bits either way.
+    bool usesAvx2() const { return avx2_; }
 
 private:
     static constexpr int kMaxRuns = 8;
@@ -74,6 +76,7 @@ private:
     alignas(AlignedBuffer::kAlignment) double sum_[2 * kChunk] = {};
     Run runs_[kGrainCount][kMaxRuns];
     int runCount_[kGrainCount] = {};
+    bool avx2_ = false;
     int since_[kGrainCount] = {};
 };
 

@@ -2,6 +2,12 @@
 
 #include <emmintrin.h>
 
+#include <atomic>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define SPRINZ_HAVE_AVX2_RUNS 1
+#endif
+
 #include "engine/shaping.h"
 
 namespace sprinz {
@@ -57,6 +63,63 @@ double playRun(const double* pairs, int n, double phase, double step, double gai
     return phase;
 }
 
+#if defined(SPRINZ_HAVE_AVX2_RUNS)
+
+// Two samples at once: lanes (left k, right k, left k+1, right k+1), each
+// lane computed as the two-lane form computes it.
+#define SPRINZ_AVX2 __attribute__((target("avx2")))
+
+SPRINZ_AVX2 inline __m256d pairsAt(const double* a, const double* b) {
+    return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(a)), _mm_load_pd(b), 1);
+}
+
+SPRINZ_AVX2 inline __m256d linearAt2(const double* a, const double* b, __m256d t) {
+    const __m256d s0 = pairsAt(a, b);
+    const __m256d s1 = pairsAt(a + 2, b + 2);
+    return _mm256_add_pd(s0, _mm256_mul_pd(t, _mm256_sub_pd(s1, s0)));
+}
+
+SPRINZ_AVX2 inline __m256d cubicAt2(const double* a, const double* b, __m256d t) {
+    const __m256d half = _mm256_set1_pd(0.5), oneAndHalf = _mm256_set1_pd(1.5);
+    const __m256d xm1 = pairsAt(a - 2, b - 2);
+    const __m256d x0 = pairsAt(a, b);
+    const __m256d x1 = pairsAt(a + 2, b + 2);
+    const __m256d x2 = pairsAt(a + 4, b + 4);
+    const __m256d c1 = _mm256_mul_pd(_mm256_sub_pd(x1, xm1), half);
+    const __m256d c3 = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(x0, x1), oneAndHalf),
+                                     _mm256_mul_pd(_mm256_sub_pd(x2, xm1), half));
+    const __m256d c2 = _mm256_sub_pd(_mm256_add_pd(c1, _mm256_sub_pd(xm1, x0)), c3);
+    return _mm256_add_pd(
+        x0, _mm256_mul_pd(t, _mm256_add_pd(c1, _mm256_mul_pd(t, _mm256_add_pd(c2, _mm256_mul_pd(t, c3))))));
+}
+
+template <bool HighQuality>
+SPRINZ_AVX2 double playRunAvx2(const double* pairs, int n, double phase, double step, double gain, double* sum,
+                               int count, double* last) {
+    const double size = n;
+    const int lastIndex = n - 1;
+    const __m256d g = _mm256_set1_pd(gain);
+    __m256d v = _mm256_setzero_pd();
+    int k = 0;
+    for (; k + 2 <= count; k += 2) {
+        double t0, t1;
+        const int i0 = split(size, lastIndex, phase, t0);
+        phase += step;
+        const int i1 = split(size, lastIndex, phase, t1);
+        phase += step;
+        const double* a = pairs + 2 * i0;
+        const double* b = pairs + 2 * i1;
+        const __m256d t = _mm256_set_pd(t1, t1, t0, t0);
+        v = _mm256_mul_pd(HighQuality ? cubicAt2(a, b, t) : linearAt2(a, b, t), g);
+        _mm256_storeu_pd(sum + 2 * k, _mm256_add_pd(_mm256_loadu_pd(sum + 2 * k), v));
+    }
+    _mm_storeu_pd(last, _mm256_extractf128_pd(v, 1));
+    if (k < count) return playRun<HighQuality>(pairs, n, phase, step, gain, sum + 2 * k, count - k, last);
+    return phase;
+}
+
+#endif
+
 }  // namespace
 
 void triangleWindow(double* pairs, int n) {
@@ -88,8 +151,30 @@ void filterAndSineSquaredWindow(double* pairs, int n, const LowPass& filter) {
     }
 }
 
+namespace {
+std::atomic<bool> avx2Allowed{true};
+}  // namespace
+
+void allowAvx2(bool allowed) { avx2Allowed.store(allowed); }
+
+bool avx2Available() {
+#if defined(SPRINZ_HAVE_AVX2_RUNS)
+    __builtin_cpu_init();
+    return avx2Allowed.load() && __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
 double play(const double* pairs, int n, bool highQuality, double phase, double step, double gain, double* sum,
-            int count, double* last) {
+            int count, double* last, bool avx2) {
+#if defined(SPRINZ_HAVE_AVX2_RUNS)
+    if (avx2)
+        return highQuality ? playRunAvx2<true>(pairs, n, phase, step, gain, sum, count, last)
+                           : playRunAvx2<false>(pairs, n, phase, step, gain, sum, count, last);
+#else
+    (void)avx2;
+#endif
     return highQuality ? playRun<true>(pairs, n, phase, step, gain, sum, count, last)
                        : playRun<false>(pairs, n, phase, step, gain, sum, count, last);
 }

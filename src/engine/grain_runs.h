@@ -22,12 +22,18 @@ void triangleWindow(double* pairs, int n);
 // the squared-sine window.
 void filterAndSineSquaredWindow(double* pairs, int n, const LowPass& filter);
 
+// Whether play may take its AVX2 form (x86-64 processors that have it,
+// unless turned off for the module). Asks the processor: call it during
+// set-up, not while processing.
+bool avx2Available();
+void allowAvx2(bool allowed);
+
 // Plays `count` samples from `phase` on: each read back at the phase (cubic
 // when highQuality, else linear), times gain, added to sum[2k], sum[2k+1];
 // then phase += step. Answers the phase after the last sample and leaves
-// the last sample's pair in last[0..1].
+// the last sample's pair in last[0..1]. Both forms give the same bits.
 double play(const double* pairs, int n, bool highQuality, double phase, double step, double gain, double* sum,
-            int count, double* last);
+            int count, double* last, bool avx2);
 
 // One sample of the same, for a voice stepped on its own.
 void readBack(const double* pairs, int n, bool highQuality, double phase, double gain, double* out);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "engine/grain_runs.h"
 #include "render_cases.h"
 
 namespace {
@@ -81,6 +82,15 @@ std::vector<Change> bypassChanges() {
             {17000, [](GranularEffect& fx) { fx.setBypass(false); }}};
 }
 
+// MinGW's pow differs from glibc's in the last bit for a few exponents; of
+// these renders only this one draws such a pitch, and only its doubles keep
+// the difference (the floats round it away). Both Windows builds agree.
+#if defined(_WIN32)
+constexpr std::uint64_t kPitchUpDoubles = 0xf46387020bda3123ull;
+#else
+constexpr std::uint64_t kPitchUpDoubles = 0xc06cf55e77ba1d88ull;
+#endif
+
 struct Golden {
     RenderCase render;
     std::uint64_t doubleDigest, floatDigest, accumulateDigest;
@@ -93,7 +103,7 @@ const Golden kGolden[] = {
     {{"WorstCase", 44100, true, true, worstCase, {}}, 0x9dfc0d3cbc397034ull, 0x700e94c0d2940b8full, 0xf141c9cb37543b68ull},
     {{"WorstCaseNormalQuality", 44100, true, true, worstCaseNormalQuality, {}}, 0xca1c52b8645e4938ull, 0xc75b2356e1a9997aull, 0x6e910e161fb9c7a0ull},
     {{"PitchDownWideSpreads", 44100, true, true, pitchDown, {}}, 0x500ad9674dd44659ull, 0xaed147f55fafab59ull, 0xa08d49991148e3edull},
-    {{"PitchUpWideSpreads", 44100, true, true, pitchUp, {}}, 0xc06cf55e77ba1d88ull, 0x0808c83e7da91f38ull, 0x12bf2d56e4792becull},
+    {{"PitchUpWideSpreads", 44100, true, true, pitchUp, {}}, kPitchUpDoubles, 0x0808c83e7da91f38ull, 0x12bf2d56e4792becull},
     {{"ChangesBetweenBlocks", 44100, true, true, worstCase, parameterChanges()}, 0xc4f3627174f31bdaull, 0xa320e43567c6ef99ull, 0x82b87fa6e87eeda8ull},
     {{"Devilish48k", 48000, true, true, program0, {}}, 0x812b508e671d7d44ull, 0x976acc53030c8ceeull, 0x2b02eed1574694d8ull},
     {{"Helium96k", 96000, true, true, program1, {}}, 0x014a803c2c5e3c67ull, 0x6aadb3977ee830b4ull, 0xcf47ae9bb465d2a6ull},
@@ -120,6 +130,19 @@ TEST(GoldenTest, RendersKeepTheirBitsAtEveryBlockSize) {
                     got[0], got[1], got[2]);
     }
     EXPECT_TRUE(allMatch) << "the lines above give the digests this build computes";
+}
+
+// Where the processor offers AVX2 the grains play two samples at a time;
+// the plain SSE2 form must give the same bits.
+TEST(GoldenTest, TheSse2FormGivesTheSameBits) {
+    sprinz::grain_runs::allowAvx2(false);
+    EXPECT_FALSE(engine_test::makeEffect()->pool().usesAvx2());
+    for (const Golden& g : kGolden) {
+        SCOPED_TRACE(g.render.name);
+        EXPECT_EQ(engine_test::render(g.render, Entry::Double, 512), g.doubleDigest);
+        EXPECT_EQ(engine_test::render(g.render, Entry::Float, 13), g.floatDigest);
+    }
+    sprinz::grain_runs::allowAvx2(true);
 }
 
 // The digests have to be able to tell renders apart.
