@@ -9,14 +9,25 @@ namespace sprinz {
 void GrainPool::initialise(double sampleRate, const EngineSettings* settings) {
     const double rate = Grain::usableSampleRate(sampleRate);
     const std::size_t perGrain = Grain::storageFor(Grain::capacityFor(rate));
-    const bool ok = memory_.allocate(perGrain * kGrainCount);
+    const int capacity = Grain::capacityFor(rate);
+    const std::size_t tableDoubles = Grain::storageFor(capacity) / 2;  // whole cache lines, at least capacity
+    const bool ok = memory_.allocate(perGrain * kGrainCount + kWindowTables * tableDoubles);
+    for (int t = 0; t < kWindowTables; ++t) {
+        windows_[t].values = ok ? memory_.data() + perGrain * kGrainCount + tableDoubles * static_cast<std::size_t>(t)
+                                : nullptr;
+        windows_[t].size = 0;
+        windows_[t].used = 0;
+    }
     avx2_ = grain_runs::avx2Available();
+    for (bool& p : pending_) p = false;
     for (int i = 0; i < kGrainCount; ++i)
         grains_[i].attach(rate, settings, ok ? memory_.data() + perGrain * static_cast<std::size_t>(i) : nullptr);
 }
 
 void GrainPool::reset() {
     for (Grain& g : grains_) g.reset();
+    // A recording in progress or waiting for its shaping is dropped.
+    for (bool& p : pending_) p = false;
 }
 
 GrainPool::Run& GrainPool::addRun(int grain, RunKind kind, int begin, int length) {
@@ -158,23 +169,107 @@ int GrainPool::schedule(int frames, const EngineSettingValues& settings) {
     return limit;
 }
 
+void GrainPool::record(int grain, const Run& run) {
+    std::memcpy(grains_[grain].pairs_ + 2 * run.offset, input_ + 2 * run.begin,
+                sizeof(double) * 2 * static_cast<std::size_t>(run.length));
+}
+
+// A high-quality recording is shaped only when its grain is about to play,
+// or earlier as the partner of one that is: the filter is a recursion that
+// waits on its own last result, and two of them side by side take little
+// longer than one. Until it plays, nothing reads the recording.
+void GrainPool::shapePending(int* firstRun) {
+    // The chunk's opening record and finish runs, done first: nothing of
+    // those grains plays before them, so no sum changes order.
+    for (int i = 0; i < kGrainCount; ++i) {
+        firstRun[i] = 0;
+        if (runCount_[i] >= 2 && runs_[i][0].kind == RunKind::Record && runs_[i][1].kind == RunKind::Finish &&
+            runs_[i][1].highQuality) {
+            record(i, runs_[i][0]);
+            defer(i, runs_[i][1]);
+            firstRun[i] = 2;
+        }
+    }
+    int due[kGrainCount], spare[kGrainCount];
+    int dueCount = 0, spareCount = 0;
+    for (int i = 0; i < kGrainCount; ++i) {
+        if (!pending_[i]) continue;
+        if (firstRun[i] < runCount_[i] && runs_[i][firstRun[i]].kind == RunKind::Play)
+            due[dueCount++] = i;
+        else
+            spare[spareCount++] = i;
+    }
+    int d = 0;
+    for (; d + 1 < dueCount; d += 2) shapeTogether(due[d], due[d + 1]);
+    if (d < dueCount) {
+        if (spareCount > 0)
+            shapeTogether(due[d], spare[--spareCount]);
+        else
+            shapeAlone(due[d]);
+    }
+}
+
+// The size and speed are the finished recording's: by the time the chunk is
+// rendered the grain may already have drawn those of its next cycle.
+void GrainPool::defer(int i, const Run& finish) {
+    pending_[i] = true;
+    pendingSize_[i] = finish.size;
+    pendingRatio_[i] = finish.ratio;
+}
+
+// The window depends only on the length, and grains of one setting mostly
+// share their length: the values are worked out once per length and kept.
+const double* GrainPool::windowFor(int n, const double* keep) {
+    ++windowClock_;
+    WindowTable* slot = nullptr;
+    for (WindowTable& t : windows_) {
+        if (t.size == n) {
+            t.used = windowClock_;
+            return t.values;
+        }
+        if (t.values != keep && (slot == nullptr || t.used < slot->used)) slot = &t;
+    }
+    grain_runs::sineSquaredTable(slot->values, n);
+    slot->size = n;
+    slot->used = windowClock_;
+    return slot->values;
+}
+
+void GrainPool::shapeAlone(int i) {
+    grains_[i].shapeWith(pendingSize_[i], pendingRatio_[i], windowFor(pendingSize_[i], nullptr));
+    pending_[i] = false;
+}
+
+void GrainPool::shapeTogether(int i, int j) {
+    const double* wi = windowFor(pendingSize_[i], nullptr);
+    const double* wj = windowFor(pendingSize_[j], wi);
+    Grain::shapeTogether(grains_[i], pendingSize_[i], pendingRatio_[i], wi, grains_[j], pendingSize_[j],
+                         pendingRatio_[j], wj);
+    pending_[i] = pending_[j] = false;
+}
+
 void GrainPool::render(int frames, bool highQuality) {
     std::memset(sum_, 0, sizeof(double) * 2 * static_cast<std::size_t>(frames));
+    int firstRun[kGrainCount];
+    shapePending(firstRun);
     for (int i = 0; i < kGrainCount; ++i) {
         Grain& g = grains_[i];
         double last[2] = {0.0, 0.0};
         bool playingAtEnd = false;
-        for (int r = 0; r < runCount_[i]; ++r) {
+        for (int r = firstRun[i]; r < runCount_[i]; ++r) {
             const Run& run = runs_[i][r];
             switch (run.kind) {
             case RunKind::Record:
-                std::memcpy(g.pairs_ + 2 * run.offset, input_ + 2 * run.begin,
-                            sizeof(double) * 2 * static_cast<std::size_t>(run.length));
+                record(i, run);
                 break;
             case RunKind::Finish:
-                g.shape(run.size, run.highQuality, run.ratio);
+                if (run.highQuality)
+                    defer(i, run);
+                else
+                    g.shape(run.size, false, run.ratio);
                 break;
             case RunKind::Play:
+                if (pending_[i]) shapeAlone(i);
                 g.phase_ = grain_runs::play(g.pairs_, run.size, highQuality, run.phase, run.step, run.gain,
                                             sum_ + 2 * run.begin, run.length, last, avx2_);
                 playingAtEnd = run.length > 0 && run.begin + run.length == frames;

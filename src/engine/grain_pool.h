@@ -68,6 +68,12 @@ private:
 
     int schedule(int frames, const EngineSettingValues& settings);
     void render(int frames, bool highQuality);
+    void record(int grain, const Run& run);
+    void shapePending(int* firstRun);
+    void defer(int grain, const Run& finish);
+    const double* windowFor(int n, const double* keep);
+    void shapeAlone(int grain);
+    void shapeTogether(int first, int second);
     Run& addRun(int grain, RunKind kind, int begin, int length);
 
     Grain grains_[kGrainCount];
@@ -76,7 +82,19 @@ private:
     alignas(AlignedBuffer::kAlignment) double sum_[2 * kChunk] = {};
     Run runs_[kGrainCount][kMaxRuns];
     int runCount_[kGrainCount] = {};
+    bool pending_[kGrainCount] = {};  // recorded, shaping still to do
+    int pendingSize_[kGrainCount] = {};
+    double pendingRatio_[kGrainCount] = {};
     bool avx2_ = false;
+
+    static constexpr int kWindowTables = 2;
+    struct WindowTable {
+        double* values = nullptr;
+        int size = 0;  // the length whose window it holds; 0 for none
+        unsigned long used = 0;
+    };
+    WindowTable windows_[kWindowTables];
+    unsigned long windowClock_ = 0;
     int since_[kGrainCount] = {};
 };
 

@@ -130,25 +130,74 @@ void triangleWindow(double* pairs, int n) {
     }
 }
 
-void filterAndSineSquaredWindow(double* pairs, int n, const LowPass& filter) {
-    const __m128d b0 = _mm_set1_pd(filter.b0()), b1 = _mm_set1_pd(filter.b1()), b2 = _mm_set1_pd(filter.b2());
-    const __m128d a1 = _mm_set1_pd(filter.a1()), a2 = _mm_set1_pd(filter.a2());
-    const __m128d offset = _mm_set1_pd(LowPass::kDenormalOffset);
-    __m128d x1 = _mm_setzero_pd(), x2 = x1, y1 = x1, y2 = x1;
-    SineSquaredWindow w(n);
-    for (int i = 0; i < n; ++i) {
-        double* p = pairs + 2 * i;
+namespace {
+
+// One recording on its way through the filter and the window, a sample at a
+// time, both channels in the two lanes.
+// The window's values come from a table when one is given.
+class FilterChain {
+public:
+    FilterChain(double* pairs, int n, const LowPass& f, const double* window = nullptr)
+        : p_(pairs),
+          table_(window),
+          b0_(_mm_set1_pd(f.b0())),
+          b1_(_mm_set1_pd(f.b1())),
+          b2_(_mm_set1_pd(f.b2())),
+          a1_(_mm_set1_pd(f.a1())),
+          a2_(_mm_set1_pd(f.a2())),
+          window_(n) {}
+
+    template <bool FromTable>
+    void step(int i) {
+        double* p = p_ + 2 * i;
         const __m128d x = _mm_load_pd(p);
-        __m128d y = _mm_add_pd(_mm_mul_pd(b0, x), _mm_mul_pd(b1, x1));
-        y = _mm_add_pd(y, _mm_mul_pd(b2, x2));
-        y = _mm_sub_pd(y, _mm_mul_pd(a1, y1));
-        y = _mm_sub_pd(y, _mm_mul_pd(a2, y2));
-        _mm_store_pd(p, _mm_mul_pd(y, _mm_set1_pd(w.next())));
-        x2 = x1;
-        x1 = x;
-        y2 = _mm_add_pd(y1, offset);
-        y1 = y;
+        __m128d y = _mm_add_pd(_mm_mul_pd(b0_, x), _mm_mul_pd(b1_, x1_));
+        y = _mm_add_pd(y, _mm_mul_pd(b2_, x2_));
+        y = _mm_sub_pd(y, _mm_mul_pd(a1_, y1_));
+        y = _mm_sub_pd(y, _mm_mul_pd(a2_, y2_));
+        _mm_store_pd(p, _mm_mul_pd(y, _mm_set1_pd(FromTable ? table_[i] : window_.next())));
+        x2_ = x1_;
+        x1_ = x;
+        y2_ = _mm_add_pd(y1_, _mm_set1_pd(LowPass::kDenormalOffset));
+        y1_ = y;
     }
+
+private:
+    double* p_;
+    const double* table_;
+    __m128d b0_, b1_, b2_, a1_, a2_;
+    __m128d x1_ = _mm_setzero_pd(), x2_ = _mm_setzero_pd(), y1_ = _mm_setzero_pd(), y2_ = _mm_setzero_pd();
+    SineSquaredWindow window_;
+};
+
+}  // namespace
+
+void sineSquaredTable(double* table, int n) {
+    SineSquaredWindow w(n);
+    for (int i = 0; i < n; ++i) table[i] = w.next();
+}
+
+void filterAndSineSquaredWindow(double* pairs, int n, const LowPass& filter) {
+    FilterChain chain(pairs, n, filter);
+    for (int i = 0; i < n; ++i) chain.step<false>(i);
+}
+
+void filterAndWindow(double* pairs, int n, const LowPass& filter, const double* window) {
+    FilterChain chain(pairs, n, filter, window);
+    for (int i = 0; i < n; ++i) chain.step<true>(i);
+}
+
+void filterAndWindow(double* a, int na, const LowPass& fa, const double* wa, double* b, int nb, const LowPass& fb,
+                     const double* wb) {
+    FilterChain first(a, na, fa, wa), second(b, nb, fb, wb);
+    const int both = na < nb ? na : nb;
+    int i = 0;
+    for (; i < both; ++i) {
+        first.step<true>(i);
+        second.step<true>(i);
+    }
+    for (int j = i; j < na; ++j) first.step<true>(j);
+    for (int j = i; j < nb; ++j) second.step<true>(j);
 }
 
 namespace {

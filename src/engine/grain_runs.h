@@ -22,6 +22,15 @@ void triangleWindow(double* pairs, int n);
 // the squared-sine window.
 void filterAndSineSquaredWindow(double* pairs, int n, const LowPass& filter);
 
+// The squared-sine window's first n values, for the forms below.
+void sineSquaredTable(double* table, int n);
+// The same filter, then the window's values from a table.
+void filterAndWindow(double* pairs, int n, const LowPass& filter, const double* window);
+// Two recordings in one loop: each recursion waits on its own last result,
+// so two of them side by side take little longer than one.
+void filterAndWindow(double* a, int na, const LowPass& fa, const double* wa, double* b, int nb, const LowPass& fb,
+                     const double* wb);
+
 // Whether play may take its AVX2 form (x86-64 processors that have it,
 // unless turned off for the module). Asks the processor: call it during
 // set-up, not while processing.

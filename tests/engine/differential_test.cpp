@@ -162,11 +162,31 @@ private:
                 std::snprintf(text, sizeof text, "sample %zu of a block of %d: %.17g, %.17g instead of %.17g, %.17g",
                               k, frames, static_cast<double>(fxL[k]), static_cast<double>(fxR[k]),
                               static_cast<double>(refL[k]), static_cast<double>(refR[k]));
-                failure = text;
+                failure = text + describeGrains();
                 return false;
             }
         }
         return sameGenerator(after) && sameGrains();
+    }
+
+    // Which grains' states or recordings differ, for a failure report.
+    std::string describeGrains() {
+        std::string text;
+        for (int i = 0; i < 50; ++i) {
+            const sprinz::Grain& g = fx_->grain(i);
+            const reference_engine::Voice& v = reference_.voice(i);
+            const std::vector<double> left = g.recording(0);
+            // A recording in progress is complete only up to its count.
+            const bool recorded = g.state() == sprinz::GrainState::Delaying || g.state() == sprinz::GrainState::Playing;
+            int firstDifference = -1;
+            for (int k = 0; recorded && k < g.size() && k < v.size && firstDifference < 0; ++k)
+                if (left[static_cast<std::size_t>(k)] != v.left[static_cast<std::size_t>(k)]) firstDifference = k;
+            if (static_cast<int>(g.state()) != static_cast<int>(v.state) || firstDifference >= 0)
+                text += "; grain " + std::to_string(i) + " state " + std::to_string(static_cast<int>(g.state())) +
+                        "/" + std::to_string(static_cast<int>(v.state)) + " size " + std::to_string(g.size()) +
+                        " recording differs from " + std::to_string(firstDifference);
+        }
+        return text;
     }
 
     bool sameGenerator(std::uint64_t fxState) {
