@@ -8,9 +8,12 @@
 //      record (a copy of input), finish (filter and window), play.
 //   2. render: grain by grain in index order, each run in a tight loop;
 //      playing runs add into the chunk's sum, so every sample's sum still
-//      adds the grains in index order. A grain that is not playing would
-//      add +0.0, which changes no sum (the sum starts at +0.0 and never
-//      becomes -0.0 by addition), so it adds nothing.
+//      adds the grains in index order. A high-quality recording is shaped
+//      just before its grain plays, paired with another where it can. A
+//      grain that is not playing would add +0.0, which changes no sum other
+//      than -0.0; a sum that starts at +0.0 reaches -0.0 only when
+//      flush-to-zero turns a negative sum below 2.2e-308 into it. So it adds
+//      nothing.
 #pragma once
 
 #include <cstddef>

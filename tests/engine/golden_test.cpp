@@ -114,6 +114,7 @@ const Golden kGolden[] = {
 };
 
 TEST(GoldenTest, RendersKeepTheirBitsAtEveryBlockSize) {
+    std::printf("    grains play with %s\n", engine_test::makeEffect()->pool().usesAvx2() ? "AVX2" : "SSE2");
     bool allMatch = true;
     for (const Golden& g : kGolden) {
         const std::uint64_t expected[] = {g.doubleDigest, g.floatDigest, g.accumulateDigest};
