@@ -124,21 +124,6 @@ void Grain::shape(int n, bool highQuality, double ratio) {
     silenceAfter(n);
 }
 
-void Grain::shapeWith(int n, double ratio, const double* window) {
-    filter_.design(cutoffFor(sampleRate_, ratio));
-    grain_runs::filterAndWindow(pairs_, n, filter_, window);
-    silenceAfter(n);
-}
-
-void Grain::shapeTogether(Grain& a, int na, double ratioA, const double* windowA, Grain& b, int nb, double ratioB,
-                          const double* windowB) {
-    a.filter_.design(cutoffFor(a.sampleRate_, ratioA));
-    b.filter_.design(cutoffFor(b.sampleRate_, ratioB));
-    grain_runs::filterAndWindow(a.pairs_, na, a.filter_, windowA, b.pairs_, nb, b.filter_, windowB);
-    a.silenceAfter(na);
-    b.silenceAfter(nb);
-}
-
 // What lies after the recording reads as silence.
 void Grain::silenceAfter(int n) {
     for (int i = 2 * n; i < 2 * (n + kPairsAfter); ++i) pairs_[i] = 0.0;

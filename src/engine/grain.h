@@ -80,11 +80,7 @@ private:
     // Filter (high quality) and window over the first n pairs, then silence
     // after them for the read-back.
     void shape(int n, bool highQuality, double ratio);
-    // The high-quality shaping with the window's values from a table, for
-    // one grain or for two in one pass.
-    void shapeWith(int n, double ratio, const double* window);
-    static void shapeTogether(Grain& a, int na, double ratioA, const double* windowA, Grain& b, int nb,
-                              double ratioB, const double* windowB);
+    // What lies after the first n pairs reads as silence.
     void silenceAfter(int n);
     // Answers how many samples the playback lasts.
     int beginPlaying();

@@ -199,13 +199,14 @@ void GrainPool::shapePending(int* firstRun) {
         else
             spare[spareCount++] = i;
     }
-    int d = 0;
-    for (; d + 1 < dueCount; d += 2) shapeTogether(due[d], due[d + 1]);
-    if (d < dueCount) {
-        if (spareCount > 0)
-            shapeTogether(due[d], spare[--spareCount]);
-        else
-            shapeAlone(due[d]);
+    // Every grain that plays in this chunk is shaped, in groups filled up
+    // with grains that play later.
+    for (int d = 0; d < dueCount;) {
+        int group[grain_runs::kMaxTogether];
+        int count = 0;
+        while (count < grain_runs::kMaxTogether && d < dueCount) group[count++] = due[d++];
+        while (count < grain_runs::kMaxTogether && spareCount > 0) group[count++] = spare[--spareCount];
+        shapeGroup(group, count);
     }
 }
 
@@ -219,33 +220,36 @@ void GrainPool::defer(int i, const Run& finish) {
 
 // The window depends only on the length, and grains of one setting mostly
 // share their length: the values are worked out once per length and kept.
-const double* GrainPool::windowFor(int n, const double* keep) {
-    ++windowClock_;
+// Tables used since `group` began are not given away.
+const double* GrainPool::windowFor(int n, unsigned long group) {
     WindowTable* slot = nullptr;
     for (WindowTable& t : windows_) {
         if (t.size == n) {
-            t.used = windowClock_;
+            t.used = ++windowClock_;
             return t.values;
         }
-        if (t.values != keep && (slot == nullptr || t.used < slot->used)) slot = &t;
+        if (t.used < group && (slot == nullptr || t.used < slot->used)) slot = &t;
     }
     grain_runs::sineSquaredTable(slot->values, n);
     slot->size = n;
-    slot->used = windowClock_;
+    slot->used = ++windowClock_;
     return slot->values;
 }
 
-void GrainPool::shapeAlone(int i) {
-    grains_[i].shapeWith(pendingSize_[i], pendingRatio_[i], windowFor(pendingSize_[i], nullptr));
-    pending_[i] = false;
-}
-
-void GrainPool::shapeTogether(int i, int j) {
-    const double* wi = windowFor(pendingSize_[i], nullptr);
-    const double* wj = windowFor(pendingSize_[j], wi);
-    Grain::shapeTogether(grains_[i], pendingSize_[i], pendingRatio_[i], wi, grains_[j], pendingSize_[j],
-                         pendingRatio_[j], wj);
-    pending_[i] = pending_[j] = false;
+void GrainPool::shapeGroup(const int* grains, int count) {
+    grain_runs::Recording recordings[grain_runs::kMaxTogether];
+    const unsigned long group = windowClock_ + 1;
+    for (int k = 0; k < count; ++k) {
+        const int i = grains[k];
+        Grain& g = grains_[i];
+        g.filter_.design(Grain::cutoffFor(g.sampleRate_, pendingRatio_[i]));
+        recordings[k] = {g.pairs_, pendingSize_[i], &g.filter_, windowFor(pendingSize_[i], group)};
+    }
+    grain_runs::filterAndWindow(recordings, count, avx2_);
+    for (int k = 0; k < count; ++k) {
+        grains_[grains[k]].silenceAfter(pendingSize_[grains[k]]);
+        pending_[grains[k]] = false;
+    }
 }
 
 void GrainPool::render(int frames, bool highQuality) {
@@ -269,7 +273,7 @@ void GrainPool::render(int frames, bool highQuality) {
                     g.shape(run.size, false, run.ratio);
                 break;
             case RunKind::Play:
-                if (pending_[i]) shapeAlone(i);
+                if (pending_[i]) shapeGroup(&i, 1);
                 g.phase_ = grain_runs::play(g.pairs_, run.size, highQuality, run.phase, run.step, run.gain,
                                             sum_ + 2 * run.begin, run.length, last, avx2_);
                 playingAtEnd = run.length > 0 && run.begin + run.length == frames;

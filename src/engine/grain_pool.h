@@ -9,7 +9,7 @@
 //   2. render: grain by grain in index order, each run in a tight loop;
 //      playing runs add into the chunk's sum, so every sample's sum still
 //      adds the grains in index order. A high-quality recording is shaped
-//      just before its grain plays, paired with another where it can. A
+//      just before its grain plays, with up to three others in one loop. A
 //      grain that is not playing would add +0.0, which changes no sum other
 //      than -0.0; a sum that starts at +0.0 reaches -0.0 only when
 //      flush-to-zero turns a negative sum below 2.2e-308 into it. So it adds
@@ -21,6 +21,7 @@
 #include "engine/aligned_buffer.h"
 #include "engine/engine_settings.h"
 #include "engine/grain.h"
+#include "engine/grain_runs.h"
 
 namespace sprinz {
 
@@ -74,9 +75,8 @@ private:
     void record(int grain, const Run& run);
     void shapePending(int* firstRun);
     void defer(int grain, const Run& finish);
-    const double* windowFor(int n, const double* keep);
-    void shapeAlone(int grain);
-    void shapeTogether(int first, int second);
+    const double* windowFor(int n, unsigned long group);
+    void shapeGroup(const int* grains, int count);
     Run& addRun(int grain, RunKind kind, int begin, int length);
 
     Grain grains_[kGrainCount];
@@ -90,7 +90,7 @@ private:
     double pendingRatio_[kGrainCount] = {};
     bool avx2_ = false;
 
-    static constexpr int kWindowTables = 2;
+    static constexpr int kWindowTables = grain_runs::kMaxTogether;
     struct WindowTable {
         double* values = nullptr;
         int size = 0;  // the length whose window it holds; 0 for none

@@ -3,6 +3,9 @@
 #include <emmintrin.h>
 
 #include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <new>
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define SPRINZ_HAVE_AVX2_RUNS 1
@@ -93,29 +96,153 @@ SPRINZ_AVX2 inline __m256d cubicAt2(const double* a, const double* b, __m256d t)
         x0, _mm256_mul_pd(t, _mm256_add_pd(c1, _mm256_mul_pd(t, _mm256_add_pd(c2, _mm256_mul_pd(t, c3))))));
 }
 
+// How many of the next additions of `step` to `phase` each add exactly the
+// same d, so that those phases are phase + j * d, with no addition chain.
+// Inside one power of two [2^(e-1), 2^e) every phase lies on the grid of
+// u = 2^(e-53); an addition rounds phase + step to that grid, and the
+// rounding depends only on the parity of the phase's last bit (ties go to
+// even), so when two successive additions add the same d, every addition
+// does until the top of the power of two. Answers 0 where that is not so.
+inline int uniformAdditions(double phase, double step, double& d) {
+    if (!(phase > 0.0)) return 0;
+    std::uint64_t bits;
+    std::memcpy(&bits, &phase, sizeof bits);
+    const std::uint64_t exponent = bits >> 52;  // positive: no sign bit
+    if (exponent <= 53 || exponent >= 0x7fe) return 0;
+    const std::uint64_t topBits = (exponent + 1) << 52, gridBits = (exponent - 52) << 52;
+    double top, u;
+    std::memcpy(&top, &topBits, sizeof top);
+    std::memcpy(&u, &gridBits, sizeof u);
+    const double next = phase + step;
+    d = next - phase;
+    const double next2 = next + step;
+    if (!(next2 < top) || next2 - next != d) return 0;
+    const std::int64_t room = static_cast<std::int64_t>((top - phase) / u);
+    const std::int64_t move = static_cast<std::int64_t>(d / u);
+    const std::int64_t steps = (room - 1) / move;
+    return steps > 0x40000000 ? 0x40000000 : static_cast<int>(steps);
+}
+
+// Four samples at once within a stretch of uniform additions: positions,
+// indices and fractions side by side, then two samples to a register, lanes
+// (left k, right k, left k+1, right k+1), each lane computed as the
+// two-lane form computes it.
+template <bool HighQuality>
+SPRINZ_AVX2 inline void playFour(const double* pairs, __m256d phases, __m256d size, __m128i lastIndex, __m256d g,
+                                 double* sum, __m256d& v) {
+    const __m256d pos = _mm256_mul_pd(size, phases);
+    const __m128i truncated = _mm256_cvttpd_epi32(pos);
+    const __m256d t = _mm256_sub_pd(pos, _mm256_cvtepi32_pd(truncated));
+    alignas(16) int index[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(index), _mm_min_epi32(truncated, lastIndex));
+    const __m256d t01 = _mm256_permute4x64_pd(t, 0x50);
+    const __m256d t23 = _mm256_permute4x64_pd(t, 0xfa);
+    const double* a = pairs + 2 * index[0];
+    const double* b = pairs + 2 * index[1];
+    const double* c = pairs + 2 * index[2];
+    const double* e = pairs + 2 * index[3];
+    const __m256d v01 = _mm256_mul_pd(HighQuality ? cubicAt2(a, b, t01) : linearAt2(a, b, t01), g);
+    v = _mm256_mul_pd(HighQuality ? cubicAt2(c, e, t23) : linearAt2(c, e, t23), g);
+    _mm256_storeu_pd(sum, _mm256_add_pd(_mm256_loadu_pd(sum), v01));
+    _mm256_storeu_pd(sum + 4, _mm256_add_pd(_mm256_loadu_pd(sum + 4), v));
+}
+
 template <bool HighQuality>
 SPRINZ_AVX2 double playRunAvx2(const double* pairs, int n, double phase, double step, double gain, double* sum,
                                int count, double* last) {
-    const double size = n;
-    const int lastIndex = n - 1;
+    const __m256d size = _mm256_set1_pd(n);
+    const __m128i lastIndex = _mm_set1_epi32(n - 1);
     const __m256d g = _mm256_set1_pd(gain);
-    __m256d v = _mm256_setzero_pd();
+    const __m256d four = _mm256_set1_pd(4.0);
     int k = 0;
-    for (; k + 2 <= count; k += 2) {
-        double t0, t1;
-        const int i0 = split(size, lastIndex, phase, t0);
-        phase += step;
-        const int i1 = split(size, lastIndex, phase, t1);
-        phase += step;
-        const double* a = pairs + 2 * i0;
-        const double* b = pairs + 2 * i1;
-        const __m256d t = _mm256_set_pd(t1, t1, t0, t0);
-        v = _mm256_mul_pd(HighQuality ? cubicAt2(a, b, t) : linearAt2(a, b, t), g);
-        _mm256_storeu_pd(sum + 2 * k, _mm256_add_pd(_mm256_loadu_pd(sum + 2 * k), v));
+    while (count - k >= 4) {
+        double d;
+        const int uniform = uniformAdditions(phase, step, d);
+        if (uniform < 4) {
+            // Where the phase crosses into the next power of two: one sample
+            // the plain way.
+            phase = playRun<HighQuality>(pairs, n, phase, step, gain, sum + 2 * k, 1, last);
+            ++k;
+            continue;
+        }
+        // Samples j = 0 .. length-1 of this stretch sit at phase + j * d.
+        int length = uniform < count - k ? uniform : count - k;
+        length &= ~3;
+        const __m256d base = _mm256_set1_pd(phase);
+        const __m256d dv = _mm256_set1_pd(d);
+        __m256d j = _mm256_set_pd(3.0, 2.0, 1.0, 0.0);
+        __m256d v = _mm256_setzero_pd();
+        for (int done = 0; done < length; done += 4) {
+            playFour<HighQuality>(pairs, _mm256_add_pd(base, _mm256_mul_pd(j, dv)), size, lastIndex, g,
+                                  sum + 2 * (k + done), v);
+            j = _mm256_add_pd(j, four);
+        }
+        _mm_storeu_pd(last, _mm256_extractf128_pd(v, 1));
+        phase += static_cast<double>(length) * d;
+        k += length;
     }
-    _mm_storeu_pd(last, _mm256_extractf128_pd(v, 1));
     if (k < count) return playRun<HighQuality>(pairs, n, phase, step, gain, sum + 2 * k, count - k, last);
     return phase;
+}
+
+// Two recordings in one register: lanes (left a, right a, left b, right b),
+// each lane filtered and windowed as FilterChain does it.
+class FilterChain2 {
+public:
+    SPRINZ_AVX2 FilterChain2(const Recording& a, const Recording& b)
+        : a_(a.pairs),
+          b_(b.pairs),
+          wa_(a.window),
+          wb_(b.window),
+          b0_(both(a.filter->b0(), b.filter->b0())),
+          b1_(both(a.filter->b1(), b.filter->b1())),
+          b2_(both(a.filter->b2(), b.filter->b2())),
+          a1_(both(a.filter->a1(), b.filter->a1())),
+          a2_(both(a.filter->a2(), b.filter->a2())),
+          x1_(_mm256_setzero_pd()),
+          x2_(_mm256_setzero_pd()),
+          y1_(_mm256_setzero_pd()),
+          y2_(_mm256_setzero_pd()) {}
+
+    SPRINZ_AVX2 void step(int i) {
+        double* pa = a_ + 2 * i;
+        double* pb = b_ + 2 * i;
+        const __m256d x = pairsAt(pa, pb);
+        __m256d y = _mm256_add_pd(_mm256_mul_pd(b0_, x), _mm256_mul_pd(b1_, x1_));
+        y = _mm256_add_pd(y, _mm256_mul_pd(b2_, x2_));
+        y = _mm256_sub_pd(y, _mm256_mul_pd(a1_, y1_));
+        y = _mm256_sub_pd(y, _mm256_mul_pd(a2_, y2_));
+        const __m256d w = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loaddup_pd(wa_ + i)),
+                                               _mm_loaddup_pd(wb_ + i), 1);
+        const __m256d out = _mm256_mul_pd(y, w);
+        _mm_store_pd(pa, _mm256_castpd256_pd128(out));
+        _mm_store_pd(pb, _mm256_extractf128_pd(out, 1));
+        x2_ = x1_;
+        x1_ = x;
+        y2_ = _mm256_add_pd(y1_, _mm256_set1_pd(LowPass::kDenormalOffset));
+        y1_ = y;
+    }
+
+private:
+    SPRINZ_AVX2 static __m256d both(double a, double b) {
+        return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_set1_pd(a)), _mm_set1_pd(b), 1);
+    }
+    double* a_;
+    double* b_;
+    const double* wa_;
+    const double* wb_;
+    __m256d b0_, b1_, b2_, a1_, a2_;
+    __m256d x1_, x2_, y1_, y2_;
+};
+
+// Four recordings of one length, two to a register.
+SPRINZ_AVX2 void filterFourAvx2(const Recording* r) {
+    FilterChain2 first(r[0], r[1]), second(r[2], r[3]);
+    const int n = r[0].n;
+    for (int i = 0; i < n; ++i) {
+        first.step(i);
+        second.step(i);
+    }
 }
 
 #endif
@@ -187,17 +314,51 @@ void filterAndWindow(double* pairs, int n, const LowPass& filter, const double* 
     for (int i = 0; i < n; ++i) chain.step<true>(i);
 }
 
-void filterAndWindow(double* a, int na, const LowPass& fa, const double* wa, double* b, int nb, const LowPass& fb,
-                     const double* wb) {
-    FilterChain first(a, na, fa, wa), second(b, nb, fb, wb);
-    const int both = na < nb ? na : nb;
-    int i = 0;
-    for (; i < both; ++i) {
-        first.step<true>(i);
-        second.step<true>(i);
+namespace {
+
+// Steps the first `count` chains side by side over samples [from, to).
+template <int Count>
+void lockstep(FilterChain* chains, int from, int to) {
+    for (int i = from; i < to; ++i)
+        for (int c = 0; c < Count; ++c) chains[c].step<true>(i);
+}
+
+}  // namespace
+
+void filterAndWindow(Recording* recordings, int count, bool avx2) {
+#if defined(SPRINZ_HAVE_AVX2_RUNS)
+    if (avx2 && count == 4 && recordings[1].n == recordings[0].n && recordings[2].n == recordings[0].n &&
+        recordings[3].n == recordings[0].n) {
+        filterFourAvx2(recordings);
+        return;
     }
-    for (int j = i; j < na; ++j) first.step<true>(j);
-    for (int j = i; j < nb; ++j) second.step<true>(j);
+#else
+    (void)avx2;
+#endif
+    // Shortest first, so that each chain drops out of the group in turn.
+    for (int i = 1; i < count; ++i)
+        for (int j = i; j > 0 && recordings[j].n < recordings[j - 1].n; --j) {
+            const Recording t = recordings[j];
+            recordings[j] = recordings[j - 1];
+            recordings[j - 1] = t;
+        }
+    alignas(16) unsigned char storage[kMaxTogether * sizeof(FilterChain)];
+    FilterChain* chains = reinterpret_cast<FilterChain*>(storage);
+    for (int i = 0; i < count; ++i) {
+        const Recording& r = recordings[i];
+        new (&chains[i]) FilterChain(r.pairs, r.n, *r.filter, r.window);
+    }
+    int from = 0;
+    for (int first = 0; first < count; ++first) {
+        const int to = recordings[first].n;
+        switch (count - first) {
+        case 4: lockstep<4>(chains + first, from, to); break;
+        case 3: lockstep<3>(chains + first, from, to); break;
+        case 2: lockstep<2>(chains + first, from, to); break;
+        default: lockstep<1>(chains + first, from, to); break;
+        }
+        if (to > from) from = to;
+    }
 }
 
 namespace {

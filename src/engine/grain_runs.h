@@ -26,10 +26,17 @@ void filterAndSineSquaredWindow(double* pairs, int n, const LowPass& filter);
 void sineSquaredTable(double* table, int n);
 // The same filter, then the window's values from a table.
 void filterAndWindow(double* pairs, int n, const LowPass& filter, const double* window);
-// Two recordings in one loop: each recursion waits on its own last result,
-// so two of them side by side take little longer than one.
-void filterAndWindow(double* a, int na, const LowPass& fa, const double* wa, double* b, int nb, const LowPass& fb,
-                     const double* wb);
+// Up to kMaxTogether recordings in one loop: each recursion waits on its
+// own last result, so several side by side take little longer than one.
+// With avx2, four of one length go two to a register; the same bits.
+struct Recording {
+    double* pairs;
+    int n;
+    const LowPass* filter;
+    const double* window;
+};
+constexpr int kMaxTogether = 4;
+void filterAndWindow(Recording* recordings, int count, bool avx2);
 
 // Whether play may take its AVX2 form (x86-64 processors that have it,
 // unless turned off for the module). Asks the processor: call it during
