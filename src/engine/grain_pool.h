@@ -29,7 +29,7 @@ constexpr int kGrainCount = 50;
 
 class GrainPool {
 public:
-    static constexpr int kChunk = 256;
+    static constexpr int kChunk = 512;
 
     GrainPool() = default;
     GrainPool(const GrainPool&) = delete;

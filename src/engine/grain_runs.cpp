@@ -185,66 +185,6 @@ SPRINZ_AVX2 double playRunAvx2(const double* pairs, int n, double phase, double 
     return phase;
 }
 
-// Two recordings in one register: lanes (left a, right a, left b, right b),
-// each lane filtered and windowed as FilterChain does it.
-class FilterChain2 {
-public:
-    SPRINZ_AVX2 FilterChain2(const Recording& a, const Recording& b)
-        : a_(a.pairs),
-          b_(b.pairs),
-          wa_(a.window),
-          wb_(b.window),
-          b0_(both(a.filter->b0(), b.filter->b0())),
-          b1_(both(a.filter->b1(), b.filter->b1())),
-          b2_(both(a.filter->b2(), b.filter->b2())),
-          a1_(both(a.filter->a1(), b.filter->a1())),
-          a2_(both(a.filter->a2(), b.filter->a2())),
-          x1_(_mm256_setzero_pd()),
-          x2_(_mm256_setzero_pd()),
-          y1_(_mm256_setzero_pd()),
-          y2_(_mm256_setzero_pd()) {}
-
-    SPRINZ_AVX2 void step(int i) {
-        double* pa = a_ + 2 * i;
-        double* pb = b_ + 2 * i;
-        const __m256d x = pairsAt(pa, pb);
-        __m256d y = _mm256_add_pd(_mm256_mul_pd(b0_, x), _mm256_mul_pd(b1_, x1_));
-        y = _mm256_add_pd(y, _mm256_mul_pd(b2_, x2_));
-        y = _mm256_sub_pd(y, _mm256_mul_pd(a1_, y1_));
-        y = _mm256_sub_pd(y, _mm256_mul_pd(a2_, y2_));
-        const __m256d w = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loaddup_pd(wa_ + i)),
-                                               _mm_loaddup_pd(wb_ + i), 1);
-        const __m256d out = _mm256_mul_pd(y, w);
-        _mm_store_pd(pa, _mm256_castpd256_pd128(out));
-        _mm_store_pd(pb, _mm256_extractf128_pd(out, 1));
-        x2_ = x1_;
-        x1_ = x;
-        y2_ = _mm256_add_pd(y1_, _mm256_set1_pd(LowPass::kDenormalOffset));
-        y1_ = y;
-    }
-
-private:
-    SPRINZ_AVX2 static __m256d both(double a, double b) {
-        return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_set1_pd(a)), _mm_set1_pd(b), 1);
-    }
-    double* a_;
-    double* b_;
-    const double* wa_;
-    const double* wb_;
-    __m256d b0_, b1_, b2_, a1_, a2_;
-    __m256d x1_, x2_, y1_, y2_;
-};
-
-// Four recordings of one length, two to a register.
-SPRINZ_AVX2 void filterFourAvx2(const Recording* r) {
-    FilterChain2 first(r[0], r[1]), second(r[2], r[3]);
-    const int n = r[0].n;
-    for (int i = 0; i < n; ++i) {
-        first.step(i);
-        second.step(i);
-    }
-}
-
 #endif
 
 }  // namespace
@@ -297,6 +237,81 @@ private:
     SineSquaredWindow window_;
 };
 
+#if defined(SPRINZ_HAVE_AVX2_RUNS)
+
+// Two recordings in one register: lanes (left a, right a, left b, right b),
+// each lane filtered and windowed as FilterChain does it.
+class FilterChain2 {
+public:
+    SPRINZ_AVX2 FilterChain2(const Recording& a, const Recording& b)
+        : a_(a.pairs),
+          b_(b.pairs),
+          wa_(a.window),
+          wb_(b.window),
+          b0_(both(a.filter->b0(), b.filter->b0())),
+          b1_(both(a.filter->b1(), b.filter->b1())),
+          b2_(both(a.filter->b2(), b.filter->b2())),
+          a1_(both(a.filter->a1(), b.filter->a1())),
+          a2_(both(a.filter->a2(), b.filter->a2())),
+          x1_(_mm256_setzero_pd()),
+          x2_(_mm256_setzero_pd()),
+          y1_(_mm256_setzero_pd()),
+          y2_(_mm256_setzero_pd()) {}
+
+    SPRINZ_AVX2 void step(int i) {
+        double* pa = a_ + 2 * i;
+        double* pb = b_ + 2 * i;
+        const __m256d x = pairsAt(pa, pb);
+        __m256d y = _mm256_add_pd(_mm256_mul_pd(b0_, x), _mm256_mul_pd(b1_, x1_));
+        y = _mm256_add_pd(y, _mm256_mul_pd(b2_, x2_));
+        y = _mm256_sub_pd(y, _mm256_mul_pd(a1_, y1_));
+        y = _mm256_sub_pd(y, _mm256_mul_pd(a2_, y2_));
+        const __m256d w = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loaddup_pd(wa_ + i)),
+                                               _mm_loaddup_pd(wb_ + i), 1);
+        const __m256d out = _mm256_mul_pd(y, w);
+        _mm_store_pd(pa, _mm256_castpd256_pd128(out));
+        _mm_store_pd(pb, _mm256_extractf128_pd(out, 1));
+        x2_ = x1_;
+        x1_ = x;
+        y2_ = _mm256_add_pd(y1_, _mm256_set1_pd(LowPass::kDenormalOffset));
+        y1_ = y;
+    }
+
+private:
+    SPRINZ_AVX2 static __m256d both(double a, double b) {
+        return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_set1_pd(a)), _mm_set1_pd(b), 1);
+    }
+    double* a_;
+    double* b_;
+    const double* wa_;
+    const double* wb_;
+    __m256d b0_, b1_, b2_, a1_, a2_;
+    __m256d x1_, x2_, y1_, y2_;
+};
+
+// Two to four recordings of one length, two to a register.
+SPRINZ_AVX2 void filterTogetherAvx2(const Recording* r, int count) {
+    const int n = r[0].n;
+    FilterChain2 first(r[0], r[1]);
+    if (count == 2) {
+        for (int i = 0; i < n; ++i) first.step(i);
+    } else if (count == 3) {
+        FilterChain third(r[2].pairs, n, *r[2].filter, r[2].window);
+        for (int i = 0; i < n; ++i) {
+            first.step(i);
+            third.step<true>(i);
+        }
+    } else {
+        FilterChain2 second(r[2], r[3]);
+        for (int i = 0; i < n; ++i) {
+            first.step(i);
+            second.step(i);
+        }
+    }
+}
+
+#endif
+
 }  // namespace
 
 void sineSquaredTable(double* table, int n) {
@@ -327,9 +342,10 @@ void lockstep(FilterChain* chains, int from, int to) {
 
 void filterAndWindow(Recording* recordings, int count, bool avx2) {
 #if defined(SPRINZ_HAVE_AVX2_RUNS)
-    if (avx2 && count == 4 && recordings[1].n == recordings[0].n && recordings[2].n == recordings[0].n &&
-        recordings[3].n == recordings[0].n) {
-        filterFourAvx2(recordings);
+    bool oneLength = count >= 2;
+    for (int i = 1; i < count; ++i) oneLength = oneLength && recordings[i].n == recordings[0].n;
+    if (avx2 && oneLength) {
+        filterTogetherAvx2(recordings, count);
         return;
     }
 #else

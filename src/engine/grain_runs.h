@@ -28,7 +28,7 @@ void sineSquaredTable(double* table, int n);
 void filterAndWindow(double* pairs, int n, const LowPass& filter, const double* window);
 // Up to kMaxTogether recordings in one loop: each recursion waits on its
 // own last result, so several side by side take little longer than one.
-// With avx2, four of one length go two to a register; the same bits.
+// With avx2, recordings of one length go two to a register; the same bits.
 struct Recording {
     double* pairs;
     int n;
