@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <random>
@@ -32,7 +33,7 @@ double secondsToRun() {
     return s > 0.0 ? s : 3.0;
 }
 
-const double kRates[] = {44100, 48000, 96000, 22050, 8000, 192000, 32000, 44100.5, 1000};
+const double kRates[] = {44100, 48000, 96000, 22050, 8000, 192000, 32000, 44100.5, 1000, 0};
 
 class Driver {
 public:
@@ -99,6 +100,7 @@ private:
         case 1: value = 1.0; break;
         case 2: value = 1.0 + uniform(); break;  // no clamping: more than 50 grains, longer sizes
         case 3: value = -uniform() * 0.2; break;
+        case 4: value = pick(4) == 0 ? std::numeric_limits<double>::quiet_NaN() : value; break;
         default: break;
         }
         fx_->writeParameter(index, value);
