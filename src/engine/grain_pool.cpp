@@ -9,11 +9,10 @@ namespace sprinz {
 void GrainPool::initialise(double sampleRate, const EngineSettings* settings) {
     const double rate = Grain::usableSampleRate(sampleRate);
     const std::size_t perGrain = Grain::storageFor(Grain::capacityFor(rate));
-    const int capacity = Grain::capacityFor(rate);
-    const std::size_t tableDoubles = Grain::storageFor(capacity) / 2;  // whole cache lines, at least capacity
-    const bool ok = memory_.allocate(perGrain * kGrainCount + kWindowTables * tableDoubles);
+    const std::size_t perTable = perGrain / 2;  // at least one value per sample of capacity
+    const bool ok = memory_.allocate(perGrain * kGrainCount + perTable * kWindowTables);
     for (int t = 0; t < kWindowTables; ++t) {
-        windows_[t].values = ok ? memory_.data() + perGrain * kGrainCount + tableDoubles * static_cast<std::size_t>(t)
+        windows_[t].values = ok ? memory_.data() + perGrain * kGrainCount + perTable * static_cast<std::size_t>(t)
                                 : nullptr;
         windows_[t].size = 0;
         windows_[t].used = 0;
@@ -221,7 +220,7 @@ void GrainPool::defer(int i, const Run& finish) {
 // The window depends only on the length, and grains of one setting mostly
 // share their length: the values are worked out once per length and kept.
 // Tables used since `group` began are not given away.
-const double* GrainPool::windowFor(int n, unsigned long group) {
+const double* GrainPool::windowFor(int n, std::uint64_t group) {
     WindowTable* slot = nullptr;
     for (WindowTable& t : windows_) {
         if (t.size == n) {
@@ -238,7 +237,7 @@ const double* GrainPool::windowFor(int n, unsigned long group) {
 
 void GrainPool::shapeGroup(const int* grains, int count) {
     grain_runs::Recording recordings[grain_runs::kMaxTogether];
-    const unsigned long group = windowClock_ + 1;
+    const std::uint64_t group = windowClock_ + 1;
     for (int k = 0; k < count; ++k) {
         const int i = grains[k];
         Grain& g = grains_[i];

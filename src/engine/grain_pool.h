@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/aligned_buffer.h"
 #include "engine/engine_settings.h"
@@ -50,7 +51,8 @@ public:
 
     Grain& grain(int i) { return grains_[i]; }
     const Grain& grain(int i) const { return grains_[i]; }
-    // The bytes of the one allocation: every grain's recording.
+    // The bytes of the one allocation: every grain's recording and the
+    // window tables.
     std::size_t bytes() const { return memory_.bytes(); }
     // Whether playing takes the AVX2 form; the same bits either way.
     bool usesAvx2() const { return avx2_; }
@@ -75,7 +77,7 @@ private:
     void record(int grain, const Run& run);
     void shapePending(int* firstRun);
     void defer(int grain, const Run& finish);
-    const double* windowFor(int n, unsigned long group);
+    const double* windowFor(int n, std::uint64_t group);
     void shapeGroup(const int* grains, int count);
     Run& addRun(int grain, RunKind kind, int begin, int length);
 
@@ -94,10 +96,10 @@ private:
     struct WindowTable {
         double* values = nullptr;
         int size = 0;  // the length whose window it holds; 0 for none
-        unsigned long used = 0;
+        std::uint64_t used = 0;
     };
     WindowTable windows_[kWindowTables];
-    unsigned long windowClock_ = 0;
+    std::uint64_t windowClock_ = 0;
     int since_[kGrainCount] = {};
 };
 
