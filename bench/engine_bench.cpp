@@ -6,11 +6,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "engine/denormal_guard.h"
 #include "engine/grain_random.h"
 #include "plugin/entry.h"
 #include "plugin/granular_effect.h"
+#include "reference/reference_engine.h"
 #include "vst/aeffect.h"
 
 namespace {
@@ -25,6 +28,9 @@ vst::IntPtr VST_CALL host(vst::AEffect*, vst::Int32 opcode, vst::Int32, vst::Int
 
 enum class Setup { Program, WorstCase };
 enum class Input { Noise, Decaying };
+// The effect's own engine, or the per-sample reference engine fed the
+// effect's settings (the engine as it first ran, for old-against-new).
+enum class Engine { Effect, Reference };
 
 // One second of input, made before timing starts.
 struct Signal {
@@ -49,16 +55,21 @@ Signal makeSignal(Input kind) {
     return s;
 }
 
-void processSecond(vst::AEffect* e, Signal& in, Signal& out) {
+void processSecond(vst::AEffect* e, reference_engine::ReferenceEngine* reference, Signal& in, Signal& out) {
     for (int k = 0; k < kRate; k += kBlock) {
         const int n = kRate - k < kBlock ? kRate - k : kBlock;
         float* ins[2] = {in.left.data() + k, in.right.data() + k};
         float* outs[2] = {out.left.data() + k, out.right.data() + k};
-        e->processReplacing(e, ins, outs, n);
+        if (reference != nullptr) {
+            sprinz::DenormalGuard guard;
+            reference->process(false, true, true, ins, outs, n, false);
+        } else {
+            e->processReplacing(e, ins, outs, n);
+        }
     }
 }
 
-void oneSecond(benchmark::State& state, Setup setup, int program, Input input) {
+void oneSecond(benchmark::State& state, Setup setup, int program, Input input, Engine engine = Engine::Effect) {
     sprinz::grain_random::seed(1);
     vst::AEffect* e = VSTPluginMain(&host);
     if (e == nullptr) {
@@ -78,12 +89,20 @@ void oneSecond(benchmark::State& state, Setup setup, int program, Input input) {
     }
     e->dispatcher(e, vst::effMainsChanged, 0, 1, nullptr, 0.0f);
 
+    std::unique_ptr<reference_engine::ReferenceEngine> reference;
+    if (engine == Engine::Reference) {
+        const auto* fx = static_cast<sprinz::GranularEffect*>(static_cast<vst::AudioEffect*>(e->object));
+        reference = std::make_unique<reference_engine::ReferenceEngine>(fx->settings());
+        reference->setSampleRate(kRate);
+        reference->reset();
+    }
+
     Signal in = makeSignal(input);
     Signal out = makeSignal(Input::Noise);
-    processSecond(e, in, out);  // past the first waits, into a steady cloud
+    processSecond(e, reference.get(), in, out);  // past the first waits, into a steady cloud
 
     for (auto _ : state) {
-        processSecond(e, in, out);
+        processSecond(e, reference.get(), in, out);
         benchmark::DoNotOptimize(out.left.data());
         benchmark::ClobberMemory();
     }
@@ -98,6 +117,10 @@ BENCHMARK_CAPTURE(oneSecond, Devilish, Setup::Program, 0, Input::Noise)->Unit(be
 BENCHMARK_CAPTURE(oneSecond, Helium, Setup::Program, 1, Input::Noise)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(oneSecond, WorstCase, Setup::WorstCase, 2, Input::Noise)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(oneSecond, WorstCaseDecaying, Setup::WorstCase, 2, Input::Decaying)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(oneSecond, ReferenceWorstCase, Setup::WorstCase, 2, Input::Noise, Engine::Reference)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(oneSecond, ReferenceHelium, Setup::Program, 1, Input::Noise, Engine::Reference)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,13 +1,11 @@
-// The per-sample loop over the grain pool and the dry/wet mix, shared by the
+// A host block through the grain pool and the dry/wet mix, shared by the
 // single-, double-precision and accumulating entries.
 #pragma once
 
 #include "engine/engine_settings.h"
-#include "engine/grain.h"
+#include "engine/grain_pool.h"
 
 namespace sprinz {
-
-constexpr int kGrainCount = 50;
 
 enum class OutputMode { Replace, Accumulate };
 
@@ -25,9 +23,9 @@ inline void writeSample(Sample* out, int k, double value) {
 }
 
 // Runs `frames` samples. Missing channel pointers count as unconnected pins
-// for this block.
+// for this block. The settings are read once, at the start of the block.
 template <OutputMode Mode, typename Sample>
-void processGrainBlock(Grain* grains, const EngineSettings& settings, bool bypass, ChannelLayout layout,
+void processGrainBlock(GrainPool& pool, const EngineSettings& settings, bool bypass, ChannelLayout layout,
                        Sample** inputs, Sample** outputs, int frames) {
     if (frames <= 0 || inputs == nullptr || outputs == nullptr) return;
     const Sample* inL = inputs[0];
@@ -37,31 +35,34 @@ void processGrainBlock(Grain* grains, const EngineSettings& settings, bool bypas
     const bool stereoOut = layout.stereoOut && outputs[1] != nullptr;
     const Sample* inR = stereoIn ? inputs[1] : inL;
     Sample* outR = stereoOut ? outputs[1] : nullptr;
+    const EngineSettingValues s = settings.snapshot();
+    const double wet = s.wet, dry = s.dry;
 
-    for (int k = 0; k < frames; ++k) {
-        const double l = inL[k];
-        const double r = stereoIn ? static_cast<double>(inR[k]) : l;
-        const int active = settings.activeGrains();
-        double sumL = 0.0, sumR = 0.0;
-        for (int i = 0; i < kGrainCount; ++i) {
-            Grain& g = grains[i];
-            if (i < active || g.isBusy()) g.step(l, r);
-            sumL += g.outLeft();
-            sumR += g.outRight();
+    for (int done = 0; done < frames;) {
+        const int want = frames - done < GrainPool::kChunk ? frames - done : GrainPool::kChunk;
+        double* in = pool.input();
+        for (int k = 0; k < want; ++k) {
+            in[2 * k] = inL[done + k];
+            in[2 * k + 1] = inR[done + k];
         }
-        double L = l, R = r;
-        if (!bypass) {
-            const double wet = settings.wet();
-            const double dry = settings.dry();
-            L = l * dry + sumL * wet;
-            R = r * dry + sumR * wet;
+        const int n = pool.run(want, s);
+        const double* sum = pool.sum();
+        for (int j = 0; j < n; ++j) {
+            const int k = done + j;
+            const double l = in[2 * j], r = in[2 * j + 1];
+            double L = l, R = r;
+            if (!bypass) {
+                L = l * dry + sum[2 * j] * wet;
+                R = r * dry + sum[2 * j + 1] * wet;
+            }
+            if (stereoOut) {
+                writeSample<Mode>(outL, k, L);
+                writeSample<Mode>(outR, k, stereoIn ? R : L);
+            } else {
+                writeSample<Mode>(outL, k, stereoIn ? (L + R) * 0.5 : L);
+            }
         }
-        if (stereoOut) {
-            writeSample<Mode>(outL, k, L);
-            writeSample<Mode>(outR, k, stereoIn ? R : L);
-        } else {
-            writeSample<Mode>(outL, k, stereoIn ? (L + R) * 0.5 : L);
-        }
+        done += n;
     }
 }
 

@@ -1,10 +1,10 @@
 #include "engine/grain.h"
 
 #include <cmath>
-#include <new>
 
 #include "engine/grain_random.h"
-#include "engine/shaping.h"
+#include "engine/grain_runs.h"
+#include "engine/playback_length.h"
 
 namespace sprinz {
 
@@ -19,9 +19,21 @@ constexpr double kMaxGrainGainDb = 120.0;
 // cloud; four octaves bounds a playback to 16 grain lengths.
 constexpr double kMaxGrainSemitones = 48.0;
 
-int capacityFor(double sampleRate) { return static_cast<int>(sampleRate * 0.06); }
+constexpr double kSemitonesToOctaves = 1.0 / 12.0;
+
+// One silent pair ahead of the recording, two after it.
+constexpr int kPairsBefore = 1;
+constexpr int kPairsAfter = 2;
+constexpr std::size_t kDoublesPerLine = AlignedBuffer::kAlignment / sizeof(double);
 
 }  // namespace
+
+int Grain::capacityFor(double sampleRate) { return static_cast<int>(sampleRate * 0.06); }
+
+std::size_t Grain::storageFor(int capacity) {
+    const std::size_t doubles = 2 * static_cast<std::size_t>(capacity + kPairsBefore + kPairsAfter);
+    return (doubles + kDoublesPerLine - 1) / kDoublesPerLine * kDoublesPerLine;
+}
 
 double Grain::usableSampleRate(double sampleRate) {
     // A host may send any float. Outside this range the buffers would be
@@ -31,26 +43,33 @@ double Grain::usableSampleRate(double sampleRate) {
 }
 
 void Grain::initialise(double sampleRate, const EngineSettings* settings) {
-    left_.reset();
-    right_.reset();
+    pairs_ = nullptr;
+    own_.release();
+    const double rate = usableSampleRate(sampleRate);
+    double* storage = own_.allocate(storageFor(capacityFor(rate))) ? own_.data() : nullptr;
+    attach(rate, settings, storage);
+}
+
+void Grain::attach(double sampleRate, const EngineSettings* settings, double* storage) {
     settings_ = settings;
-    sampleRate = usableSampleRate(sampleRate);
-    sampleRate_ = sampleRate;
-    filter_.initialise(sampleRate);
-    capacity_ = 0;
+    sampleRate_ = usableSampleRate(sampleRate);
+    filter_.initialise(sampleRate_);
     state_ = GrainState::Idle;
-    const int capacity = capacityFor(sampleRate);
-    left_.reset(new (std::nothrow) double[capacity]);
-    right_.reset(new (std::nothrow) double[capacity]);
-    if (!left_ || !right_) {
-        left_.reset();
-        right_.reset();
-        outLeft_ = outRight_ = 0.0;
+    outLeft_ = outRight_ = 0.0;
+    if (storage == nullptr) {
+        pairs_ = nullptr;
+        capacity_ = 0;
         return;
     }
-    capacity_ = capacity;
-    outLeft_ = outRight_ = 0.0;
+    pairs_ = storage + 2 * kPairsBefore;
+    capacity_ = capacityFor(sampleRate_);
     beginWaiting();
+}
+
+std::vector<double> Grain::recording(int channel) const {
+    std::vector<double> samples(static_cast<std::size_t>(capacity_));
+    for (int i = 0; i < capacity_; ++i) samples[static_cast<std::size_t>(i)] = pairs_[2 * i + (channel != 0)];
+    return samples;
 }
 
 void Grain::beginWaiting() {
@@ -64,20 +83,18 @@ void Grain::reset() {
     beginWaiting();
 }
 
-void Grain::beginRecording() {
-    const EngineSettings& s = *settings_;
-
-    double ms = s.size() + s.sizeVariation() * grain_random::nextBipolar();
+void Grain::beginRecording(const EngineSettingValues& s) {
+    double ms = s.size + s.sizeVariation * grain_random::nextBipolar();
     ms = ms > 60.0 ? 60.0 : (ms >= 10.0 ? ms : 10.0);  // a NaN lands on 10
     const int size = static_cast<int>(sampleRate_ * ms * 0.001);
     size_ = size < capacity_ ? size : capacity_;
 
-    double semitones = nanAsZero(s.pitch() + s.pitchVariation() * grain_random::nextBipolar());
+    double semitones = nanAsZero(s.pitch + s.pitchVariation * grain_random::nextBipolar());
     if (semitones > kMaxGrainSemitones) semitones = kMaxGrainSemitones;
     if (semitones < -kMaxGrainSemitones) semitones = -kMaxGrainSemitones;
-    ratio_ = std::pow(2.0, semitones * 0.08333333333333333);
+    ratio_ = std::pow(2.0, semitones * kSemitonesToOctaves);
 
-    double db = nanAsZero(s.gain() + s.gainVariation() * grain_random::nextBipolar());
+    double db = nanAsZero(s.gain + s.gainVariation * grain_random::nextBipolar());
     if (db > kMaxGrainGainDb) db = kMaxGrainGainDb;
     gain_ = std::pow(10.0, db * 0.05);
 
@@ -92,15 +109,69 @@ double Grain::cutoffFor(double sampleRate, double ratio) {
     return cutoff;
 }
 
-void Grain::finishRecording() {
-    if (settings_->highQuality()) {
-        filter_.design(cutoffFor(sampleRate_, ratio_));
-        filter_.runWindowed(left_.get(), right_.get(), size_, SineSquaredWindow(size_));
-    } else {
-        applyTriangleWindow(left_.get(), right_.get(), size_);
-    }
+void Grain::endRecording() {
     countdown_ = static_cast<int>(grain_random::next() * size_ * 0.25);
     state_ = GrainState::Delaying;
+}
+
+void Grain::shape(int n, bool highQuality, double ratio) {
+    if (highQuality) {
+        filter_.design(cutoffFor(sampleRate_, ratio));
+        grain_runs::filterAndSineSquaredWindow(pairs_, n, filter_);
+    } else {
+        grain_runs::triangleWindow(pairs_, n);
+    }
+    silenceAfter(n);
+}
+
+// What lies after the recording reads as silence.
+void Grain::silenceAfter(int n) {
+    for (int i = 2 * n; i < 2 * (n + kPairsAfter); ++i) pairs_[i] = 0.0;
+}
+
+int Grain::beginPlaying() {
+    state_ = GrainState::Playing;
+    phase_ = 0.0;
+    phaseStep_ = (1.0 / size_) * ratio_;
+    remaining_ = playbackLength(phaseStep_);
+    return remaining_;
+}
+
+void Grain::step(double left, double right) {
+    switch (state_) {
+    case GrainState::Waiting:
+        if (countdown_ <= 0) beginRecording(settings_->snapshot());
+        --countdown_;
+        break;
+    case GrainState::Recording:
+        pairs_[2 * count_] = left;
+        pairs_[2 * count_ + 1] = right;
+        ++count_;
+        if (count_ >= size_) {
+            shape(size_, settings_->highQuality(), ratio_);
+            endRecording();
+        }
+        break;
+    case GrainState::Delaying:
+        if (countdown_ <= 0) beginPlaying();
+        --countdown_;
+        break;
+    case GrainState::Playing:
+        if (phase_ < 1.0) {
+            double out[2];
+            grain_runs::readBack(pairs_, size_, settings_->highQuality(), phase_, gain_, out);
+            outLeft_ = out[0];
+            outRight_ = out[1];
+            phase_ += phaseStep_;
+            --remaining_;
+        } else {
+            outLeft_ = outRight_ = 0.0;
+            beginWaiting();
+        }
+        break;
+    case GrainState::Idle:
+        break;
+    }
 }
 
 }  // namespace sprinz

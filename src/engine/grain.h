@@ -1,12 +1,17 @@
 // One grain voice: waits, records a stretch of input, waits a little more,
 // then plays the shaped recording back once at its own speed and gain.
+//
+// The voice holds its state and its recording; the pool (grain_pool.h)
+// decides when the transitions happen for a whole block at once, and `step`
+// runs one sample of the same state machine for a voice on its own.
 #pragma once
 
-#include <memory>
+#include <cstddef>
+#include <vector>
 
+#include "engine/aligned_buffer.h"
 #include "engine/engine_settings.h"
 #include "engine/low_pass.h"
-#include "engine/shaping.h"
 
 namespace sprinz {
 
@@ -18,48 +23,24 @@ public:
     Grain(const Grain&) = delete;
     Grain& operator=(const Grain&) = delete;
 
-    // Allocates 60 ms of recording per channel at the rate and starts
+    // 60 ms of samples at the rate.
+    static int capacityFor(double sampleRate);
+    // The doubles one recording takes: interleaved pairs with one silent pair
+    // before and two after, rounded up to whole cache lines.
+    static std::size_t storageFor(int capacity);
+
+    // Takes memory of its own for 60 ms of recording at the rate and starts
     // waiting. Without memory the grain stays idle and silent.
     void initialise(double sampleRate, const EngineSettings* settings);
+    // The same with storageFor(capacityFor(rate)) zeroed doubles that the
+    // caller owns; null leaves the grain idle.
+    void attach(double sampleRate, const EngineSettings* settings, double* storage);
     void beginWaiting();
     // Silences the grain and sends it back to waiting, whatever it was doing.
     void reset();
 
-    // One sample of the state machine. Inline: the block loop runs it 50
-    // times a sample.
-    void step(double left, double right) {
-        switch (state_) {
-        case GrainState::Waiting:
-            if (countdown_ <= 0) beginRecording();
-            --countdown_;
-            break;
-        case GrainState::Recording:
-            left_[count_] = left;
-            right_[count_] = right;
-            ++count_;
-            if (count_ >= size_) finishRecording();
-            break;
-        case GrainState::Delaying:
-            if (countdown_ <= 0) {
-                state_ = GrainState::Playing;
-                phase_ = 0.0;
-                phaseStep_ = (1.0 / size_) * ratio_;
-            }
-            --countdown_;
-            break;
-        case GrainState::Playing:
-            if (phase_ < 1.0) {
-                play();
-                phase_ += phaseStep_;
-            } else {
-                outLeft_ = outRight_ = 0.0;
-                beginWaiting();
-            }
-            break;
-        case GrainState::Idle:
-            break;
-        }
-    }
+    // One sample of the state machine, for a voice stepped on its own.
+    void step(double left, double right);
 
     // A grain outside the active count still finishes the cycle it is in.
     bool isBusy() const {
@@ -77,7 +58,8 @@ public:
     int countdown() const { return countdown_; }
     double phase() const { return phase_; }
     const LowPass& filter() const { return filter_; }
-    const double* recording(int channel) const { return channel == 0 ? left_.get() : right_.get(); }
+    // One channel of the recording buffer, capacity samples.
+    std::vector<double> recording(int channel) const;
 
     // The cutoff for a playback speed: half the rate divided by the speed,
     // at most 20 kHz and at most half the rate.
@@ -89,29 +71,25 @@ public:
     double sampleRate() const { return sampleRate_; }
 
 private:
-    void beginRecording();
-    void finishRecording();
-    // Both recordings read back at the phase, times the gain.
-    void play() {
-        // Fifty grains read fifty places in memory too far apart for the
-        // processor to foresee; asking for what comes a few lines further on
-        // keeps the read-back out of the cache misses.
-        const int ahead = static_cast<int>(size_ * phase_) + kPrefetchAhead;
-        if (ahead < size_) {
-            __builtin_prefetch(left_.get() + ahead);
-            __builtin_prefetch(right_.get() + ahead);
-        }
-        const StereoSample v = settings_->highQuality() ? readCubic(left_.get(), right_.get(), size_, phase_)
-                                                        : readLinear(left_.get(), right_.get(), size_, phase_);
-        outLeft_ = v.left * gain_;
-        outRight_ = v.right * gain_;
-    }
+    friend class GrainPool;
 
-    static constexpr int kPrefetchAhead = 32;
+    // The three draws, in the order size, pitch, gain.
+    void beginRecording(const EngineSettingValues& settings);
+    // The delay's draw; the shaping is done apart, by shape.
+    void endRecording();
+    // Filter (high quality) and window over the first n pairs, then silence
+    // after them for the read-back.
+    void shape(int n, bool highQuality, double ratio);
+    // What lies after the first n pairs reads as silence.
+    void silenceAfter(int n);
+    // Answers how many samples the playback lasts.
+    int beginPlaying();
+
+    double* pairs() const { return pairs_; }
 
     const EngineSettings* settings_ = nullptr;
-    std::unique_ptr<double[]> left_;
-    std::unique_ptr<double[]> right_;
+    AlignedBuffer own_;
+    double* pairs_ = nullptr;  // pair 0 of the recording
     int capacity_ = 0;
     GrainState state_ = GrainState::Idle;
     int size_ = 0;
@@ -120,6 +98,7 @@ private:
     int count_ = 0;
     double phase_ = 0.0;
     double phaseStep_ = 0.0;
+    int remaining_ = 0;  // samples still to play
     double outLeft_ = 0.0;
     double outRight_ = 0.0;
     int countdown_ = 0;

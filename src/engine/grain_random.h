@@ -15,6 +15,9 @@ void setSeedSource(SeedSource source);
 // Starts the sequence from `state`, as if the first draw had taken it.
 void seed(std::uint64_t state);
 
+// The state the next draw starts from, so a run can be replayed from here.
+std::uint64_t state();
+
 // The next number in [0, 1).
 double next();
 

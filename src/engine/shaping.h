@@ -10,6 +10,25 @@ void applyTriangleWindow(double* samples, int n);
 // Squared sine by a polynomial, close to a Hann window, starting at 0.
 void applySineSquaredWindow(double* samples, int n);
 
+// The triangle's values in order, for a pass that does more than window.
+class TriangleWindow {
+public:
+    explicit TriangleWindow(int n) : step_(2.0 / n) {}
+    double next() {
+        const double value = c_;
+        c_ += step_;
+        if (c_ > 1.0) {
+            c_ = 2.0 - c_;
+            step_ = -step_;
+        }
+        return value;
+    }
+
+private:
+    double c_ = 0.0;
+    double step_;
+};
+
 // The values of that window in order, for a pass that does more than window.
 class SineSquaredWindow {
 public:
@@ -32,15 +51,6 @@ private:
     static constexpr double kPi = 3.141592653589793;
     double p_ = 0.0;
     double dp_;
-};
-
-// The triangle over both recordings of a grain in one pass; each channel
-// gets exactly what the single-channel form gives it.
-void applyTriangleWindow(double* left, double* right, int n);
-
-// Both recordings at one position, which is worked out once.
-struct StereoSample {
-    double left, right;
 };
 
 // The recording x[0..n-1] at position phase (0 <= phase < 1), with silence
@@ -87,18 +97,6 @@ inline double readCubic(const double* x, int n, double phase) {
     double t;
     const int i = shaping_detail::splitPosition(n, phase, t);
     return shaping_detail::cubicAt(x, n, i, t);
-}
-
-inline StereoSample readLinear(const double* left, const double* right, int n, double phase) {
-    double t;
-    const int i = shaping_detail::splitPosition(n, phase, t);
-    return {shaping_detail::linearAt(left, n, i, t), shaping_detail::linearAt(right, n, i, t)};
-}
-
-inline StereoSample readCubic(const double* left, const double* right, int n, double phase) {
-    double t;
-    const int i = shaping_detail::splitPosition(n, phase, t);
-    return {shaping_detail::cubicAt(left, n, i, t), shaping_detail::cubicAt(right, n, i, t)};
 }
 
 }  // namespace sprinz

@@ -84,14 +84,14 @@ void GranularEffect::writeFactoryPrograms() {
 
 void GranularEffect::setSampleRate(float rate) {
     PluginBase::setSampleRate(rate);
-    for (Grain& g : grains_) g.initialise(rate, &settings_);
+    pool_.initialise(rate, &settings_);
     resetEngine();
 }
 
 void GranularEffect::resetEngine() {
     stereoIn_ = isInputConnected(1);
     stereoOut_ = isOutputConnected(1);
-    for (Grain& g : grains_) g.reset();
+    pool_.reset();
     applyParameters(true);
 }
 
@@ -118,7 +118,7 @@ vst::Int32 GranularEffect::canDo(char* text) {
 template <OutputMode Mode, typename Sample>
 void GranularEffect::run(Sample** inputs, Sample** outputs, vst::Int32 frames) {
     DenormalGuard guard;
-    processGrainBlock<Mode>(grains_, settings_, bypass_.load(std::memory_order_relaxed),
+    processGrainBlock<Mode>(pool_, settings_, bypass_.load(std::memory_order_relaxed),
                             ChannelLayout{stereoIn_, stereoOut_}, inputs, outputs, frames);
 }
 

@@ -6,7 +6,7 @@
 
 #include "engine/block_processor.h"
 #include "engine/engine_settings.h"
-#include "engine/grain.h"
+#include "engine/grain_pool.h"
 #include "plugin/plugin_base.h"
 
 namespace sprinz {
@@ -47,7 +47,8 @@ public:
     vst::Int32 getPlugCategory() override { return vst::kPlugCategEffect; }
 
     const EngineSettings& settings() const { return settings_; }
-    const Grain& grain(int i) const { return grains_[i]; }
+    const Grain& grain(int i) const { return pool_.grain(i); }
+    const GrainPool& pool() const { return pool_; }
     bool bypassed() const { return bypass_.load(std::memory_order_relaxed); }
     bool stereoIn() const { return stereoIn_; }
     bool stereoOut() const { return stereoOut_; }
@@ -59,7 +60,7 @@ private:
     void run(Sample** inputs, Sample** outputs, vst::Int32 frames);
 
     EngineSettings settings_;
-    Grain grains_[kGrainCount];
+    GrainPool pool_;
     std::atomic<bool> bypass_{false};
     bool stereoIn_ = true;
     bool stereoOut_ = true;

@@ -202,7 +202,8 @@ TEST_F(BlockTest, UnconnectedSecondInputThroughTheRecordFeedsBothChannels) {
         const sprinz::Grain& g = fx->grain(i);
         if (g.state() != sprinz::GrainState::Delaying && g.state() != sprinz::GrainState::Playing) continue;
         ++recorded;
-        for (int k = 0; k < g.size(); ++k) ASSERT_EQ(g.recording(1)[k], g.recording(0)[k]) << i;
+        const std::vector<double> left = g.recording(0), right = g.recording(1);
+        for (int k = 0; k < g.size(); ++k) ASSERT_EQ(right[static_cast<std::size_t>(k)], left[static_cast<std::size_t>(k)]) << i;
     }
     EXPECT_GT(recorded, 0);
     float peak = 0.0f;

@@ -272,9 +272,9 @@ TEST_F(GrainTest, PlaysTheWindowedRecordingTimesItsGain) {
     for (; phase < 1.0; phase += step, ++played) {
         ASSERT_EQ(grain.state(), GrainState::Playing);
         grain.step(0, 0);
-        const double want = linearAt(grain.recording(0), 441, phase) * grain.gain();
+        const double want = linearAt(grain.recording(0).data(), 441, phase) * grain.gain();
         ASSERT_NEAR(grain.outLeft(), want, 1e-12) << played;
-        ASSERT_NEAR(grain.outRight(), linearAt(grain.recording(1), 441, phase) * grain.gain(), 1e-12);
+        ASSERT_NEAR(grain.outRight(), linearAt(grain.recording(1).data(), 441, phase) * grain.gain(), 1e-12);
     }
     EXPECT_GT(played, 200);
     grain.step(0, 0);
@@ -288,7 +288,8 @@ TEST_F(GrainTest, QualitySwitchedDuringPlaybackChangesOnlyTheInterpolation) {
     grain.initialise(44100, &settings);
     stepUntilRecording();
     recordThrough(grain, engine_test::noise(441, 24));
-    const std::vector<double> windowed(grain.recording(0), grain.recording(0) + 441);
+    std::vector<double> windowed = grain.recording(0);
+    windowed.resize(441);
     while (grain.state() == GrainState::Delaying) grain.step(0, 0);
     for (int k = 0; k < 50; ++k) grain.step(0, 0);
 

@@ -1,0 +1,418 @@
+#include "engine/grain_runs.h"
+
+#include <emmintrin.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define SPRINZ_HAVE_AVX2_RUNS 1
+#endif
+
+#include "engine/shaping.h"
+
+namespace sprinz {
+
+namespace grain_runs {
+
+namespace {
+
+// n * phase split into index and fraction, the index kept inside the
+// recording if rounding carries the product up to n.
+inline int split(double n, int last, double phase, double& t) {
+    const double pos = n * phase;
+    int i = static_cast<int>(pos);
+    t = pos - i;
+    return i > last ? last : i;
+}
+
+inline __m128d linearAt(const double* p, __m128d t) {
+    const __m128d s0 = _mm_load_pd(p);
+    const __m128d s1 = _mm_load_pd(p + 2);
+    return _mm_add_pd(s0, _mm_mul_pd(t, _mm_sub_pd(s1, s0)));
+}
+
+inline __m128d cubicAt(const double* p, __m128d t) {
+    const __m128d half = _mm_set1_pd(0.5), oneAndHalf = _mm_set1_pd(1.5);
+    const __m128d xm1 = _mm_load_pd(p - 2);
+    const __m128d x0 = _mm_load_pd(p);
+    const __m128d x1 = _mm_load_pd(p + 2);
+    const __m128d x2 = _mm_load_pd(p + 4);
+    const __m128d c1 = _mm_mul_pd(_mm_sub_pd(x1, xm1), half);
+    const __m128d c3 =
+        _mm_add_pd(_mm_mul_pd(_mm_sub_pd(x0, x1), oneAndHalf), _mm_mul_pd(_mm_sub_pd(x2, xm1), half));
+    const __m128d c2 = _mm_sub_pd(_mm_add_pd(c1, _mm_sub_pd(xm1, x0)), c3);
+    return _mm_add_pd(x0, _mm_mul_pd(t, _mm_add_pd(c1, _mm_mul_pd(t, _mm_add_pd(c2, _mm_mul_pd(t, c3))))));
+}
+
+template <bool HighQuality>
+double playRun(const double* pairs, int n, double phase, double step, double gain, double* sum, int count,
+               double* last) {
+    const double size = n;
+    const int lastIndex = n - 1;
+    const __m128d g = _mm_set1_pd(gain);
+    __m128d v = _mm_setzero_pd();
+    for (int k = 0; k < count; ++k) {
+        double t;
+        const int i = split(size, lastIndex, phase, t);
+        const double* p = pairs + 2 * i;
+        v = _mm_mul_pd(HighQuality ? cubicAt(p, _mm_set1_pd(t)) : linearAt(p, _mm_set1_pd(t)), g);
+        _mm_store_pd(sum + 2 * k, _mm_add_pd(_mm_load_pd(sum + 2 * k), v));
+        phase += step;
+    }
+    _mm_storeu_pd(last, v);
+    return phase;
+}
+
+#if defined(SPRINZ_HAVE_AVX2_RUNS)
+
+// Two samples at once: lanes (left k, right k, left k+1, right k+1), each
+// lane computed as the two-lane form computes it.
+#define SPRINZ_AVX2 __attribute__((target("avx2")))
+
+SPRINZ_AVX2 inline __m256d pairsAt(const double* a, const double* b) {
+    return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(a)), _mm_load_pd(b), 1);
+}
+
+SPRINZ_AVX2 inline __m256d linearAt2(const double* a, const double* b, __m256d t) {
+    const __m256d s0 = pairsAt(a, b);
+    const __m256d s1 = pairsAt(a + 2, b + 2);
+    return _mm256_add_pd(s0, _mm256_mul_pd(t, _mm256_sub_pd(s1, s0)));
+}
+
+SPRINZ_AVX2 inline __m256d cubicAt2(const double* a, const double* b, __m256d t) {
+    const __m256d half = _mm256_set1_pd(0.5), oneAndHalf = _mm256_set1_pd(1.5);
+    const __m256d xm1 = pairsAt(a - 2, b - 2);
+    const __m256d x0 = pairsAt(a, b);
+    const __m256d x1 = pairsAt(a + 2, b + 2);
+    const __m256d x2 = pairsAt(a + 4, b + 4);
+    const __m256d c1 = _mm256_mul_pd(_mm256_sub_pd(x1, xm1), half);
+    const __m256d c3 = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(x0, x1), oneAndHalf),
+                                     _mm256_mul_pd(_mm256_sub_pd(x2, xm1), half));
+    const __m256d c2 = _mm256_sub_pd(_mm256_add_pd(c1, _mm256_sub_pd(xm1, x0)), c3);
+    return _mm256_add_pd(
+        x0, _mm256_mul_pd(t, _mm256_add_pd(c1, _mm256_mul_pd(t, _mm256_add_pd(c2, _mm256_mul_pd(t, c3))))));
+}
+
+// How many of the next additions of `step` to `phase` each add exactly the
+// same d, so that those phases are phase + j * d, with no addition chain.
+// Inside one power of two [2^(e-1), 2^e) every phase lies on the grid of
+// u = 2^(e-53); an addition rounds phase + step to that grid, and the
+// rounding depends only on the parity of the phase's last bit (ties go to
+// even), so when two successive additions add the same d, every addition
+// does until the top of the power of two. Answers 0 where that is not so.
+inline int uniformAdditions(double phase, double step, double& d) {
+    if (!(phase > 0.0)) return 0;
+    std::uint64_t bits;
+    std::memcpy(&bits, &phase, sizeof bits);
+    const std::uint64_t exponent = bits >> 52;  // positive: no sign bit
+    if (exponent <= 53 || exponent >= 0x7fe) return 0;
+    const std::uint64_t topBits = (exponent + 1) << 52, gridBits = (exponent - 52) << 52;
+    double top, u;
+    std::memcpy(&top, &topBits, sizeof top);
+    std::memcpy(&u, &gridBits, sizeof u);
+    const double next = phase + step;
+    d = next - phase;
+    const double next2 = next + step;
+    if (!(next2 < top) || next2 - next != d) return 0;
+    const std::int64_t room = static_cast<std::int64_t>((top - phase) / u);
+    const std::int64_t move = static_cast<std::int64_t>(d / u);
+    const std::int64_t steps = (room - 1) / move;
+    return steps > 0x40000000 ? 0x40000000 : static_cast<int>(steps);
+}
+
+// Four samples at once within a stretch of uniform additions: positions,
+// indices and fractions side by side, then two samples to a register, lanes
+// (left k, right k, left k+1, right k+1), each lane computed as the
+// two-lane form computes it.
+template <bool HighQuality>
+SPRINZ_AVX2 inline void playFour(const double* pairs, __m256d phases, __m256d size, __m128i lastIndex, __m256d g,
+                                 double* sum, __m256d& v) {
+    const __m256d pos = _mm256_mul_pd(size, phases);
+    const __m128i truncated = _mm256_cvttpd_epi32(pos);
+    const __m256d t = _mm256_sub_pd(pos, _mm256_cvtepi32_pd(truncated));
+    alignas(16) int index[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(index), _mm_min_epi32(truncated, lastIndex));
+    const __m256d t01 = _mm256_permute4x64_pd(t, 0x50);
+    const __m256d t23 = _mm256_permute4x64_pd(t, 0xfa);
+    const double* a = pairs + 2 * index[0];
+    const double* b = pairs + 2 * index[1];
+    const double* c = pairs + 2 * index[2];
+    const double* e = pairs + 2 * index[3];
+    const __m256d v01 = _mm256_mul_pd(HighQuality ? cubicAt2(a, b, t01) : linearAt2(a, b, t01), g);
+    v = _mm256_mul_pd(HighQuality ? cubicAt2(c, e, t23) : linearAt2(c, e, t23), g);
+    _mm256_storeu_pd(sum, _mm256_add_pd(_mm256_loadu_pd(sum), v01));
+    _mm256_storeu_pd(sum + 4, _mm256_add_pd(_mm256_loadu_pd(sum + 4), v));
+}
+
+template <bool HighQuality>
+SPRINZ_AVX2 double playRunAvx2(const double* pairs, int n, double phase, double step, double gain, double* sum,
+                               int count, double* last) {
+    const __m256d size = _mm256_set1_pd(n);
+    const __m128i lastIndex = _mm_set1_epi32(n - 1);
+    const __m256d g = _mm256_set1_pd(gain);
+    const __m256d four = _mm256_set1_pd(4.0);
+    int k = 0;
+    while (count - k >= 4) {
+        double d;
+        const int uniform = uniformAdditions(phase, step, d);
+        if (uniform < 4) {
+            // Where the phase crosses into the next power of two: one sample
+            // the plain way.
+            phase = playRun<HighQuality>(pairs, n, phase, step, gain, sum + 2 * k, 1, last);
+            ++k;
+            continue;
+        }
+        // Samples j = 0 .. length-1 of this stretch sit at phase + j * d.
+        int length = uniform < count - k ? uniform : count - k;
+        length &= ~3;
+        const __m256d base = _mm256_set1_pd(phase);
+        const __m256d dv = _mm256_set1_pd(d);
+        __m256d j = _mm256_set_pd(3.0, 2.0, 1.0, 0.0);
+        __m256d v = _mm256_setzero_pd();
+        for (int done = 0; done < length; done += 4) {
+            playFour<HighQuality>(pairs, _mm256_add_pd(base, _mm256_mul_pd(j, dv)), size, lastIndex, g,
+                                  sum + 2 * (k + done), v);
+            j = _mm256_add_pd(j, four);
+        }
+        _mm_storeu_pd(last, _mm256_extractf128_pd(v, 1));
+        phase += static_cast<double>(length) * d;
+        k += length;
+    }
+    if (k < count) return playRun<HighQuality>(pairs, n, phase, step, gain, sum + 2 * k, count - k, last);
+    return phase;
+}
+
+#endif
+
+}  // namespace
+
+void triangleWindow(double* pairs, int n) {
+    TriangleWindow w(n);
+    for (int i = 0; i < n; ++i) {
+        double* p = pairs + 2 * i;
+        _mm_store_pd(p, _mm_mul_pd(_mm_load_pd(p), _mm_set1_pd(w.next())));
+    }
+}
+
+namespace {
+
+// One recording on its way through the filter and the window, a sample at a
+// time, both channels in the two lanes.
+// The window's values come from a table when one is given.
+class FilterChain {
+public:
+    FilterChain(double* pairs, int n, const LowPass& f, const double* window = nullptr)
+        : p_(pairs),
+          table_(window),
+          b0_(_mm_set1_pd(f.b0())),
+          b1_(_mm_set1_pd(f.b1())),
+          b2_(_mm_set1_pd(f.b2())),
+          a1_(_mm_set1_pd(f.a1())),
+          a2_(_mm_set1_pd(f.a2())),
+          window_(n) {}
+
+    template <bool FromTable>
+    void step(int i) {
+        double* p = p_ + 2 * i;
+        const __m128d x = _mm_load_pd(p);
+        __m128d y = _mm_add_pd(_mm_mul_pd(b0_, x), _mm_mul_pd(b1_, x1_));
+        y = _mm_add_pd(y, _mm_mul_pd(b2_, x2_));
+        y = _mm_sub_pd(y, _mm_mul_pd(a1_, y1_));
+        y = _mm_sub_pd(y, _mm_mul_pd(a2_, y2_));
+        _mm_store_pd(p, _mm_mul_pd(y, _mm_set1_pd(FromTable ? table_[i] : window_.next())));
+        x2_ = x1_;
+        x1_ = x;
+        y2_ = _mm_add_pd(y1_, _mm_set1_pd(LowPass::kDenormalOffset));
+        y1_ = y;
+    }
+
+private:
+    double* p_;
+    const double* table_;
+    __m128d b0_, b1_, b2_, a1_, a2_;
+    __m128d x1_ = _mm_setzero_pd(), x2_ = _mm_setzero_pd(), y1_ = _mm_setzero_pd(), y2_ = _mm_setzero_pd();
+    SineSquaredWindow window_;
+};
+
+#if defined(SPRINZ_HAVE_AVX2_RUNS)
+
+// Two recordings in one register: lanes (left a, right a, left b, right b),
+// each lane filtered and windowed as FilterChain does it.
+class FilterChain2 {
+public:
+    SPRINZ_AVX2 FilterChain2(const Recording& a, const Recording& b)
+        : a_(a.pairs),
+          b_(b.pairs),
+          wa_(a.window),
+          wb_(b.window),
+          b0_(both(a.filter->b0(), b.filter->b0())),
+          b1_(both(a.filter->b1(), b.filter->b1())),
+          b2_(both(a.filter->b2(), b.filter->b2())),
+          a1_(both(a.filter->a1(), b.filter->a1())),
+          a2_(both(a.filter->a2(), b.filter->a2())),
+          x1_(_mm256_setzero_pd()),
+          x2_(_mm256_setzero_pd()),
+          y1_(_mm256_setzero_pd()),
+          y2_(_mm256_setzero_pd()) {}
+
+    SPRINZ_AVX2 void step(int i) {
+        double* pa = a_ + 2 * i;
+        double* pb = b_ + 2 * i;
+        const __m256d x = pairsAt(pa, pb);
+        __m256d y = _mm256_add_pd(_mm256_mul_pd(b0_, x), _mm256_mul_pd(b1_, x1_));
+        y = _mm256_add_pd(y, _mm256_mul_pd(b2_, x2_));
+        y = _mm256_sub_pd(y, _mm256_mul_pd(a1_, y1_));
+        y = _mm256_sub_pd(y, _mm256_mul_pd(a2_, y2_));
+        const __m256d w = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loaddup_pd(wa_ + i)),
+                                               _mm_loaddup_pd(wb_ + i), 1);
+        const __m256d out = _mm256_mul_pd(y, w);
+        _mm_store_pd(pa, _mm256_castpd256_pd128(out));
+        _mm_store_pd(pb, _mm256_extractf128_pd(out, 1));
+        x2_ = x1_;
+        x1_ = x;
+        y2_ = _mm256_add_pd(y1_, _mm256_set1_pd(LowPass::kDenormalOffset));
+        y1_ = y;
+    }
+
+private:
+    SPRINZ_AVX2 static __m256d both(double a, double b) {
+        return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_set1_pd(a)), _mm_set1_pd(b), 1);
+    }
+    double* a_;
+    double* b_;
+    const double* wa_;
+    const double* wb_;
+    __m256d b0_, b1_, b2_, a1_, a2_;
+    __m256d x1_, x2_, y1_, y2_;
+};
+
+// Two to four recordings of one length, two to a register.
+SPRINZ_AVX2 void filterTogetherAvx2(const Recording* r, int count) {
+    const int n = r[0].n;
+    FilterChain2 first(r[0], r[1]);
+    if (count == 2) {
+        for (int i = 0; i < n; ++i) first.step(i);
+    } else if (count == 3) {
+        FilterChain third(r[2].pairs, n, *r[2].filter, r[2].window);
+        for (int i = 0; i < n; ++i) {
+            first.step(i);
+            third.step<true>(i);
+        }
+    } else {
+        FilterChain2 second(r[2], r[3]);
+        for (int i = 0; i < n; ++i) {
+            first.step(i);
+            second.step(i);
+        }
+    }
+}
+
+#endif
+
+}  // namespace
+
+void sineSquaredTable(double* table, int n) {
+    SineSquaredWindow w(n);
+    for (int i = 0; i < n; ++i) table[i] = w.next();
+}
+
+void filterAndSineSquaredWindow(double* pairs, int n, const LowPass& filter) {
+    FilterChain chain(pairs, n, filter);
+    for (int i = 0; i < n; ++i) chain.step<false>(i);
+}
+
+void filterAndWindow(double* pairs, int n, const LowPass& filter, const double* window) {
+    FilterChain chain(pairs, n, filter, window);
+    for (int i = 0; i < n; ++i) chain.step<true>(i);
+}
+
+namespace {
+
+// Steps the first `count` chains side by side over samples [from, to).
+template <int Count>
+void lockstep(FilterChain* chains, int from, int to) {
+    for (int i = from; i < to; ++i)
+        for (int c = 0; c < Count; ++c) chains[c].step<true>(i);
+}
+
+}  // namespace
+
+void filterAndWindow(Recording* recordings, int count, bool avx2) {
+#if defined(SPRINZ_HAVE_AVX2_RUNS)
+    bool oneLength = count >= 2;
+    for (int i = 1; i < count; ++i) oneLength = oneLength && recordings[i].n == recordings[0].n;
+    if (avx2 && oneLength) {
+        filterTogetherAvx2(recordings, count);
+        return;
+    }
+#else
+    (void)avx2;
+#endif
+    // Shortest first, so that each chain drops out of the group in turn.
+    for (int i = 1; i < count; ++i)
+        for (int j = i; j > 0 && recordings[j].n < recordings[j - 1].n; --j) {
+            const Recording t = recordings[j];
+            recordings[j] = recordings[j - 1];
+            recordings[j - 1] = t;
+        }
+    alignas(16) unsigned char storage[kMaxTogether * sizeof(FilterChain)];
+    FilterChain* chains = reinterpret_cast<FilterChain*>(storage);
+    for (int i = 0; i < count; ++i) {
+        const Recording& r = recordings[i];
+        new (&chains[i]) FilterChain(r.pairs, r.n, *r.filter, r.window);
+    }
+    int from = 0;
+    for (int first = 0; first < count; ++first) {
+        const int to = recordings[first].n;
+        switch (count - first) {
+        case 4: lockstep<4>(chains + first, from, to); break;
+        case 3: lockstep<3>(chains + first, from, to); break;
+        case 2: lockstep<2>(chains + first, from, to); break;
+        default: lockstep<1>(chains + first, from, to); break;
+        }
+        if (to > from) from = to;
+    }
+}
+
+namespace {
+std::atomic<bool> avx2Allowed{true};
+}  // namespace
+
+void allowAvx2(bool allowed) { avx2Allowed.store(allowed); }
+
+bool avx2Available() {
+#if defined(SPRINZ_HAVE_AVX2_RUNS)
+    __builtin_cpu_init();
+    return avx2Allowed.load() && __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+double play(const double* pairs, int n, bool highQuality, double phase, double step, double gain, double* sum,
+            int count, double* last, bool avx2) {
+#if defined(SPRINZ_HAVE_AVX2_RUNS)
+    if (avx2)
+        return highQuality ? playRunAvx2<true>(pairs, n, phase, step, gain, sum, count, last)
+                           : playRunAvx2<false>(pairs, n, phase, step, gain, sum, count, last);
+#else
+    (void)avx2;
+#endif
+    return highQuality ? playRun<true>(pairs, n, phase, step, gain, sum, count, last)
+                       : playRun<false>(pairs, n, phase, step, gain, sum, count, last);
+}
+
+void readBack(const double* pairs, int n, bool highQuality, double phase, double gain, double* out) {
+    double t;
+    const int i = split(n, n - 1, phase, t);
+    const double* p = pairs + 2 * i;
+    const __m128d v = highQuality ? cubicAt(p, _mm_set1_pd(t)) : linearAt(p, _mm_set1_pd(t));
+    _mm_storeu_pd(out, _mm_mul_pd(v, _mm_set1_pd(gain)));
+}
+
+}  // namespace grain_runs
+
+}  // namespace sprinz
