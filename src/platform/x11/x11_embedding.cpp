@@ -167,7 +167,8 @@ void handle(EmbeddingObject& e, const xcb_generic_event_t& event) {
             // The keyboard went elsewhere: the text box commits and closes,
             // as when it loses the focus on Windows.
             const auto& f = reinterpret_cast<const xcb_focus_out_event_t&>(event);
-            if (f.mode == XCB_NOTIFY_MODE_NORMAL && f.detail != XCB_NOTIFY_DETAIL_INFERIOR &&
+            if (e.takingKeys && f.event == e.window && f.mode == XCB_NOTIFY_MODE_NORMAL &&
+                f.detail != XCB_NOTIFY_DETAIL_INFERIOR && f.detail != XCB_NOTIFY_DETAIL_POINTER &&
                 editorTextBoxFocused(e)) {
                 setFocus(nullptr);
             }
