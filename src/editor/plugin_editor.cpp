@@ -54,6 +54,7 @@ bool PluginEditor::open(void* parentWindow) {
 }
 
 void PluginEditor::close() {
+    platform::prepareEmbeddingClose(embedding_);
     if (window_) window_->destroy();
     platform::closeEmbedding(embedding_);
     embedding_ = nullptr;

@@ -3,6 +3,8 @@
 // host keeps are the host's.
 #include "platform/editor_embedding.h"
 
+#include <new>
+
 namespace platform {
 
 struct EmbeddingObject {
@@ -10,7 +12,8 @@ struct EmbeddingObject {
 };
 
 Embedding openEmbedding(void* nativeParent, int, int) {
-    auto* embedding = new EmbeddingObject;
+    auto* embedding = new (std::nothrow) EmbeddingObject;
+    if (embedding == nullptr) return nullptr;
     embedding->parent = static_cast<WindowHandle>(nativeParent);
     return embedding;
 }
@@ -20,6 +23,8 @@ WindowHandle embeddingParent(Embedding embedding) { return embedding != nullptr 
 void serviceEmbedding(Embedding) {}
 
 bool embeddingKey(Embedding, unsigned, char, bool) { return false; }
+
+void prepareEmbeddingClose(Embedding) {}
 
 void closeEmbedding(Embedding embedding) { delete embedding; }
 

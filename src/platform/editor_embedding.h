@@ -30,6 +30,9 @@ void serviceEmbedding(Embedding embedding);
 // as in window_messages.h, or 0 and a character). True when the editor
 // took it, false to leave it to the host.
 bool embeddingKey(Embedding embedding, unsigned virtualKey, char character, bool down);
+// Before the editor's window is destroyed: on X11 a text box that is open
+// commits, as when it loses the focus.
+void prepareEmbeddingClose(Embedding embedding);
 // Goes after the editor's window has been destroyed. Null is harmless.
 void closeEmbedding(Embedding embedding);
 

@@ -5,8 +5,9 @@
 // display the in-process window model serves instead.
 //
 // A point off the screen cannot be reached by the pointer; the window under
-// the last press (which holds the implicit grab) gets that motion or
-// release as an event sent to it, as the grab would have delivered it.
+// the last press (which holds the implicit grab) gets that motion as an
+// event sent to it, as the grab would have delivered it. A release there
+// is a real one where the pointer stopped.
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -19,6 +20,7 @@
 #include "platform/headless/host_window_model.h"
 #include "platform/host_window.h"
 #include "platform/platform.h"
+#include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_keyboard.h"
 
 namespace platform {
@@ -40,6 +42,8 @@ struct XHost {
     HostKey key = nullptr;
     void* keyContext = nullptr;
     xcb_window_t grabbed = 0;  // the window under the last press
+    int pointerX = -1;         // where the last real move took the pointer
+    int pointerY = -1;
     const char* route = "system input";
 };
 XHost x;
@@ -63,8 +67,8 @@ void disconnect() {
 
 bool connect() {
     int number = 0;
-    x.connection = xcb_connect(nullptr, &number);
-    if (xcb_connection_has_error(x.connection) != 0) return false;
+    x.connection = x11::openDisplay(&number);
+    if (x.connection == nullptr) return false;
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(x.connection));
     for (int i = 0; it.rem > 0 && i < number; ++i) xcb_screen_next(&it);
     if (it.rem == 0) return false;
@@ -273,11 +277,18 @@ void sendHostMouse(WindowHandle window, MouseAction action, int px, int py, bool
         case MouseAction::RightUp: type = XCB_BUTTON_RELEASE; button = 3; break;
     }
     if (type == XCB_BUTTON_PRESS) x.grabbed = child != 0 ? child : x.window;
-    if (onScreen) {
+    // A release lets go of the server's button wherever the pointer is, so
+    // that the server's state stays that of the script.
+    if (onScreen || (x.xtest && type == XCB_BUTTON_RELEASE)) {
         x.route = "system input";
         if (shift) fakeKey(0xFFE1, true);
         if (control) fakeKey(0xFFE3, true);
-        fake(XCB_MOTION_NOTIFY, 0, rootX, rootY);
+        // The server reports a move even to where the pointer is already.
+        if (onScreen && (rootX != x.pointerX || rootY != x.pointerY)) fake(XCB_MOTION_NOTIFY, 0, rootX, rootY);
+        if (onScreen) {
+            x.pointerX = rootX;
+            x.pointerY = rootY;
+        }
         if (type != XCB_MOTION_NOTIFY) fake(type, button);
         if (control) fakeKey(0xFFE3, false);
         if (shift) fakeKey(0xFFE1, false);

@@ -19,6 +19,7 @@
 
 #include "platform/editor_embedding.h"
 #include "platform/headless/window_headless.h"
+#include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_keyboard.h"
 
 namespace platform {
@@ -227,7 +228,7 @@ void disconnect(EmbeddingObject& e) {
 
 bool connect(EmbeddingObject& e, xcb_window_t parent) {
     int number = 0;
-    e.connection = xcb_connect(nullptr, &number);
+    e.connection = x11::openDisplay(&number);
     if (!alive(e)) return false;
     const xcb_screen_t* screen = screenOf(e.connection, number);
     if (screen == nullptr || !plainPixels(e.connection, screen->root_depth)) return false;
@@ -316,6 +317,10 @@ bool embeddingKey(Embedding embedding, unsigned virtualKey, char character, bool
     }
     serviceEmbedding(embedding);
     return true;
+}
+
+void prepareEmbeddingClose(Embedding embedding) {
+    if (embedding != nullptr && !embedding->direct && editorTextBoxFocused(*embedding)) setFocus(nullptr);
 }
 
 void closeEmbedding(Embedding embedding) {
