@@ -379,11 +379,18 @@ TEST(X11EditorWithoutServer, AServerThatDiesLeavesTheAudioRunningAndTheNextOpenA
     ASSERT_TRUE(x.ok());
     const xcb_window_t parent = x.makeWindow(400, 300);
     Plugin plugin;
+    Plugin second;  // closed at once, with nothing read from the dead server
     ASSERT_NE(plugin.effect(), nullptr);
+    ASSERT_NE(second.effect(), nullptr);
     plugin.dispatch(vst::effMainsChanged, 0, 1);
-    ASSERT_EQ(plugin.dispatch(vst::effEditOpen, 0, 0, reinterpret_cast<void*>(std::uintptr_t{parent})), 1);
+    void* parentId = reinterpret_cast<void*>(std::uintptr_t{parent});
+    ASSERT_EQ(plugin.dispatch(vst::effEditOpen, 0, 0, parentId), 1);
+    ASSERT_EQ(second.dispatch(vst::effEditOpen, 0, 0, parentId), 1);
     plugin.dispatch(vst::effEditIdle);
+    second.dispatch(vst::effEditIdle);
     server.kill();
+    second.set(kSize, 0.2f);
+    second.dispatch(vst::effEditClose);
     EXPECT_TRUE(processesAudio(plugin));
     plugin.set(kSize, 0.9f);  // a repaint asked of a window on no server
     for (int i = 0; i < 3; ++i) plugin.dispatch(vst::effEditIdle);
