@@ -189,6 +189,7 @@ void followTextBox(EmbeddingObject& e) {
     const bool wanted = e.window != 0 && editorTextBoxFocused(e);
     if (wanted == e.takingKeys) return;
     e.takingKeys = wanted;
+    if (e.window == 0) return;  // gone with the host's window
     const std::uint32_t events = kBaseEvents | (wanted ? kKeyEvents : 0u);
     xcb_change_window_attributes(e.connection, e.window, XCB_CW_EVENT_MASK, &events);
     Reply focus(xcb_get_input_focus_reply(e.connection, xcb_get_input_focus(e.connection), nullptr), &std::free);
