@@ -12,6 +12,7 @@ packages=(
   binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   libsndfile1-dev libgtest-dev googletest
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core libpng-dev
+  libxcb1-dev libxcb-xtest0-dev
 )
 case "$what" in
   build) ;;

@@ -5,6 +5,8 @@
 #   - the unit tests natively (Release), with AddressSanitizer and
 #     UndefinedBehaviorSanitizer, and the `tsan`-labelled ones with
 #     ThreadSanitizer
+#   - the Linux editor's tests on the X server (Xvfb), where a missing
+#     display fails them
 #   - the same unit tests cross-built for Windows x86 and x64, under Wine
 #   - the cross-platform checks in tests/wine/ (Windows hosts under Wine
 #     against the Linux build)
@@ -196,6 +198,13 @@ else
 fi
 
 stage "linux" build linux && stage "linux ctest" run_ctest linux
+
+# --- the Linux editor on the X server -------------------------------------
+# The linux ctest above ran them on the display too; here a missing or
+# broken display fails them instead of letting them skip.
+if [[ -n ${DISPLAY:-} ]]; then
+  SPRINZ_REQUIRE_DISPLAY=1 stage "x11 ctest" run_ctest linux -L '^x11$'
+fi
 
 wine_ready=1
 stage "wine prefix" wait_for_wine || { wine_ready=0; note_failure "wineboot"; tail -n 20 "$logs/wineboot.log"; }

@@ -3,11 +3,8 @@
 
 #if defined(_WIN32)
 #define SPRINZ_DEMO_EXPORT
-constexpr bool kDemoHasEditor = true;
 #else
 #define SPRINZ_DEMO_EXPORT __attribute__((visibility("default")))
-// As for Sprinz: a Linux host would show an empty frame.
-constexpr bool kDemoHasEditor = false;
 #endif
 
 extern "C" SPRINZ_DEMO_EXPORT vst::AEffect* VST_CALL VSTPluginMain(vst::HostCallback host);
@@ -15,7 +12,7 @@ extern "C" SPRINZ_DEMO_EXPORT vst::AEffect* VST_CALL VSTPluginMain(vst::HostCall
 extern "C" vst::AEffect* VST_CALL VSTPluginMain(vst::HostCallback host) {
     if (host == nullptr) return nullptr;
     if (host(nullptr, vst::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
-    sprinz::DemoEffect* effect = sprinz::createDemoInstance(host, kDemoHasEditor);
+    sprinz::DemoEffect* effect = sprinz::createDemoInstance(host, true);
     return effect != nullptr ? effect->getAeffect() : nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "editor/plugin_editor.h"
 
+#include "editor/host_keys.h"
 #include "platform/platform.h"
 #include "platform/window.h"
 #include "plugin/plugin_base.h"
@@ -8,7 +9,12 @@ namespace sprinz {
 
 PluginEditor::PluginEditor(PluginBase* effect) : AEffEditor(effect) {}
 
-PluginEditor::~PluginEditor() = default;
+PluginEditor::~PluginEditor() {
+    // A host that never closed the editor: its window goes before the
+    // embedding that holds it.
+    window_.reset();
+    platform::closeEmbedding(embedding_);
+}
 
 PluginBase* PluginEditor::plugin() const { return static_cast<PluginBase*>(effect_); }
 
@@ -37,21 +43,41 @@ bool PluginEditor::getRect(vst::ERect** rect) {
 }
 
 bool PluginEditor::open(void* parentWindow) {
+    // A second open keeps the window of the first.
+    if (embedding_ == nullptr && window_) {
+        embedding_ = platform::openEmbedding(parentWindow, window_->editorWidth(), window_->editorHeight());
+        if (embedding_ == nullptr) return false;  // nothing can be shown there
+    }
     systemWindow_ = parentWindow;
-    if (window_) window_->create(static_cast<platform::WindowHandle>(parentWindow));
+    if (window_) window_->create(platform::embeddingParent(embedding_));
     windowThread_.store(platform::callingThreadId(), std::memory_order_relaxed);
+    platform::serviceEmbedding(embedding_);
     if (plugin() != nullptr) plugin()->editorOpened();
     return true;
 }
 
 void PluginEditor::close() {
     windowThread_.store(0, std::memory_order_relaxed);
+    platform::prepareEmbeddingClose(embedding_);
     if (window_) window_->destroy();
+    platform::closeEmbedding(embedding_);
+    embedding_ = nullptr;
     systemWindow_ = nullptr;
     if (plugin() != nullptr) plugin()->editorClosed();
 }
 
-void PluginEditor::idle() { idleAt(platform::tickCount()); }
+void PluginEditor::idle() {
+    idleAt(platform::tickCount());
+    platform::serviceEmbedding(embedding_);
+}
+
+bool PluginEditor::onKeyDown(vst::Int32 character, vst::Int32 virtualKey, float) {
+    return platform::embeddingKey(embedding_, systemKeyOf(virtualKey), static_cast<char>(character), true);
+}
+
+bool PluginEditor::onKeyUp(vst::Int32 character, vst::Int32 virtualKey, float) {
+    return platform::embeddingKey(embedding_, systemKeyOf(virtualKey), static_cast<char>(character), false);
+}
 
 void PluginEditor::idleAt(std::uint32_t ticks) {
     if (!isDirty() || static_cast<std::uint32_t>(ticks - lastRefresh_) <= 40u) return;

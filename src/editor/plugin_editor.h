@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "editor/skin_window.h"
+#include "platform/editor_embedding.h"
 #include "vst/aeffeditor.h"
 
 namespace sprinz {
@@ -28,6 +29,10 @@ public:
     bool open(void* parentWindow) override;
     void close() override;
     void idle() override;
+    // Keys the host passes on: used only while the editor's text box has
+    // them, so that the host keeps its shortcuts otherwise.
+    bool onKeyDown(vst::Int32 character, vst::Int32 virtualKey, float modifiers) override;
+    bool onKeyUp(vst::Int32 character, vst::Int32 virtualKey, float modifiers) override;
 
     virtual PluginBase* plugin() const;
     // Makes the skin window, attaches the skin to it and records the start
@@ -52,6 +57,8 @@ private:
     void refresh();
 
     std::unique_ptr<SkinWindow> window_;
+    // The window system's side of the host's window, while open.
+    platform::Embedding embedding_ = nullptr;
     vst::ERect rect_{};
     std::atomic<bool> dirty_{false};
     // The thread the window was opened on; 0 while closed.

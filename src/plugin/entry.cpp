@@ -9,18 +9,6 @@
 
 namespace sprinz {
 
-namespace {
-
-#if defined(SPRINZ_PLUGIN_LIBRARY) && !defined(_WIN32)
-// Linux hosts get no editor from this build: its windows exist only in
-// process, and a host would show an empty frame.
-constexpr bool kLibraryHasEditor = false;
-#else
-constexpr bool kLibraryHasEditor = true;
-#endif
-
-}  // namespace
-
 GranularEffect* createEffectInstance(vst::HostCallback host, bool withEditor) {
     platform::setModuleHandle(platform::savedInstanceHandle());
     grain_random::setSeedSource(&platform::tickCount);
@@ -45,7 +33,7 @@ void setRandomSeed(std::uint64_t seed) { grain_random::seed(seed); }
 extern "C" vst::AEffect* VST_CALL VSTPluginMain(vst::HostCallback host) {
     if (host == nullptr) return nullptr;
     if (host(nullptr, vst::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
-    sprinz::GranularEffect* effect = sprinz::createEffectInstance(host, sprinz::kLibraryHasEditor);
+    sprinz::GranularEffect* effect = sprinz::createEffectInstance(host, true);
     return effect != nullptr ? effect->getAeffect() : nullptr;
 }
 

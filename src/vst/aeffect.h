@@ -183,6 +183,24 @@ constexpr int kMaxEffectNameLen = 32;
 constexpr int kMaxVendorStrLen = 64;
 constexpr int kMaxProductStrLen = 64;
 
+// The keys effEditKeyDown and effEditKeyUp name in their value argument
+// (the index carries the character, for keys that give one).
+enum VirtualKey : Int32 {
+    VKEY_BACK = 1,
+    VKEY_TAB = 2,
+    VKEY_RETURN = 4,
+    VKEY_ESCAPE = 6,
+    VKEY_SPACE = 7,
+    VKEY_END = 9,
+    VKEY_HOME = 10,
+    VKEY_LEFT = 11,
+    VKEY_UP = 12,
+    VKEY_RIGHT = 13,
+    VKEY_DOWN = 14,
+    VKEY_ENTER = 19,
+    VKEY_DELETE = 22,
+};
+
 // The editor rectangle handed out by effEditGetRect.
 struct ERect {
     std::int16_t top;

@@ -19,6 +19,7 @@ class ControlsTest : public EditorFixture {
 protected:
     void SetUp() override {
         EditorFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         openEditor();
     }
 };
@@ -288,6 +289,7 @@ public:
 class FineReadOutTest : public ::testing::Test, public WindowDriver {
 protected:
     void SetUp() override {
+        SPRINZ_EDITOR_NEEDS_DISPLAY();
         ASSERT_NE(host.create(nullptr), nullptr);
         editor = editorWithSkin(&effect,
                                 "AddResource textcol RGBColour 255 255 255\r\n"
@@ -298,12 +300,12 @@ protected:
                                 "AddControl 1 20 10 80 16 ZValue \"Fine\" font\r\n");
         ASSERT_NE(editor, nullptr);
         effect.editor = editor.get();
-        editor->open(host.handle());
+        editor->open(host.editorParent());
         window = editor->skinWindow();
         paint();
     }
     void TearDown() override {
-        editor->close();
+        if (editor) editor->close();
         effect.editor = nullptr;
     }
     std::vector<std::uint32_t> shown() {

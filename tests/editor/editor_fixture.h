@@ -26,6 +26,9 @@
 #include "ui/window/window.h"
 #include "vst/aeffect.h"
 #include "vst/audioeffect.h"
+#if defined(SPRINZ_X11_HOST)
+#include "x11/x_session.h"
+#endif
 
 namespace sprinz::editor_test {
 
@@ -67,7 +70,9 @@ using Log = std::vector<std::string>;
 
 // The host's window the editor opens in: a top-level window, hidden unless
 // asked (Wine without a window manager takes seconds to withdraw a shown
-// one, and nothing here needs the screen).
+// one, and nothing here needs the screen). Built for the X11 backend, the
+// editor opens in a real X window of the same size instead, and the model
+// window stays for what the tests hand to the window layer.
 class HostWindow : public Window {
 public:
     explicit HostWindow(bool shown = false) : shown_(shown) {}
@@ -78,10 +83,31 @@ public:
         record.width = 420;
         record.height = 320;
     }
+#if defined(SPRINZ_X11_HOST)
+    void* editorParent() {
+        if (x11Window_ == 0 && x11_.ok()) x11Window_ = x11_.makeWindow(420, 320);
+        return reinterpret_cast<void*>(static_cast<std::uintptr_t>(x11Window_));
+    }
+#else
+    void* editorParent() { return handle(); }
+#endif
 
 private:
     bool shown_;
+#if defined(SPRINZ_X11_HOST)
+    x11_test::XView x11_;
+    xcb_window_t x11Window_ = 0;
+#endif
 };
+
+// Tests of the X11 build need a display.
+#if defined(SPRINZ_X11_HOST)
+#define SPRINZ_EDITOR_NEEDS_DISPLAY() SPRINZ_NEED_DISPLAY()
+#else
+#define SPRINZ_EDITOR_NEEDS_DISPLAY() \
+    do {                              \
+    } while (0)
+#endif
 
 // An effect made the way a host makes it.
 class Plugin {
@@ -192,6 +218,7 @@ class EditorFixture : public ::testing::Test, public WindowDriver {
 protected:
     explicit EditorFixture(bool shownHost = false) : host(shownHost) {}
     void SetUp() override {
+        SPRINZ_EDITOR_NEEDS_DISPLAY();
         ASSERT_NE(plugin.effect(), nullptr);
         // A program of defaults: every range half way, Hi Qual off.
         plugin.dispatch(vst::effSetProgram, 0, 2);
@@ -209,7 +236,7 @@ protected:
 
     // The built-in editor, opened as hosts open it, and painted once.
     void openEditor() {
-        plugin.dispatch(vst::effEditOpen, 0, 0, host.handle());
+        plugin.dispatch(vst::effEditOpen, 0, 0, host.editorParent());
         window = editor->skinWindow();
         ASSERT_TRUE(platform::isWindow(window->handle()));
         paint();
@@ -222,7 +249,7 @@ protected:
     void openOwnSkin(const std::string& script) {
         own = editorWithSkin(&plugin.granular(), script);
         ASSERT_NE(own, nullptr);
-        own->open(host.handle());
+        own->open(host.editorParent());
         window = own->skinWindow();
         ASSERT_TRUE(platform::isWindow(window->handle()));
         paint();

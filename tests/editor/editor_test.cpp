@@ -125,7 +125,7 @@ TEST_F(EditorTest, ReopeningShowsTheSamePageWithTheValuesHeldThen) {
     const platform::WindowHandle first = window->handle();
     const int page = window->currentPage();
     // A second open makes no second window.
-    plugin.dispatch(vst::effEditOpen, 0, 0, host.handle());
+    plugin.dispatch(vst::effEditOpen, 0, 0, host.editorParent());
     EXPECT_EQ(window->handle(), first);
 
     closeEditor();
@@ -145,6 +145,7 @@ TEST_F(EditorTest, ReopeningShowsTheSamePageWithTheValuesHeldThen) {
 }
 
 TEST(EditorLifetime, EditorsAndInstancesComeAndGoInEveryOrder) {
+    SPRINZ_EDITOR_NEEDS_DISPLAY();
     HostWindow host;
     ASSERT_NE(host.create(nullptr), nullptr);
     // Wine keeps no count of a process's graphics objects, so the drawing
@@ -152,7 +153,7 @@ TEST(EditorLifetime, EditorsAndInstancesComeAndGoInEveryOrder) {
     const int drawingObjects = platform::liveDrawingObjects();
     std::vector<platform::WindowHandle> seen;
     auto open = [&](Plugin& p) {
-        p.dispatch(vst::effEditOpen, 0, 0, host.handle());
+        p.dispatch(vst::effEditOpen, 0, 0, host.editorParent());
         seen.push_back(p.editor()->skinWindow()->handle());
         ASSERT_TRUE(platform::isWindow(seen.back()));
     };

@@ -11,6 +11,7 @@ class RoutingTest : public EditorFixture {
 protected:
     void SetUp() override {
         EditorFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         openOwnSkin(kOwnSkin);
     }
     // Which parameter a click at (x, y) starts an edit of; -1 for none.
@@ -56,7 +57,7 @@ TEST_F(RoutingTest, PagesDecideWhatIsHitAndTheShownPageSurvivesReopening) {
     }
     window->setPage(2);
     own->close();
-    own->open(host.handle());
+    own->open(host.editorParent());
     EXPECT_EQ(window->currentPage(), 2);
     EXPECT_EQ(clickedParameter(120, 30), kGrains);
     EXPECT_EQ(clickedParameter(30, 30), -1);

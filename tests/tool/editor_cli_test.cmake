@@ -15,6 +15,13 @@ file(MAKE_DIRECTORY ${WORK})
 
 include(${CMAKE_CURRENT_LIST_DIR}/cli_common.cmake)
 
+# Natively, with a display, the editors open in real X windows and input
+# goes through the X server; without one, in the window model.
+set(X11 OFF)
+if(NOT WINDOWS AND NOT "$ENV{DISPLAY}" STREQUAL "")
+  set(X11 ON)
+endif()
+
 # gesture(<name> <script> <expected> [args...]): runs the script with --log
 # and compares the lines that matter (edits, automation, host keys, pixels
 # and the Size and Hi Qual print lines) with <expected>. A repeated
@@ -119,6 +126,8 @@ endEdit 1
 # Under Wine input is real, except where the point is off the screen.
 if(WINDOWS)
   set(routes "input system input;input posted messages;input system input")
+elseif(X11)
+  set(routes "input system input;input sent events;input system input")
 else()
   set(routes "input in-process model")
 endif()
@@ -221,12 +230,12 @@ pixel 100 201 000000
 ]=] --shot shot.png)
 expect(0 "shot.png: 332 x 202" ${SPRINZ} png shot.png)
 
-# The plug-in binary: the Windows DLL opens its editor; the Linux library
-# announces none.
-if(WINDOWS)
+# The plug-in binary opens its editor; the Linux library needs an X
+# display for it, and without one its effEditOpen answers 0.
+if(WINDOWS OR X11)
   gesture(dll "print\npixel 5 5\n" "1 Size 50 ms\n7 Hi Qual Off\npixel 5 5 212833\n" --plugin ${PLUGIN})
 else()
-  expect(2 "has no editor" ${SPRINZ} editor --plugin ${PLUGIN})
+  expect(1 "effEditOpen answered 0" ${SPRINZ} editor --plugin ${PLUGIN})
 endif()
 
 # The demonstration effect: its selectors change the page, and the page's
@@ -235,10 +244,10 @@ endif()
 set(demo_pages "pixel 395 100\ndown 132 13\nup 132 13\npixel 395 100\ndown 378 245\nup 378 245\npixel 395 100\n")
 set(demo_expected "pixel 395 100 282c34\npixel 395 100 2c322a\npixel 395 100 342a2c\n")
 gesture(demo "${demo_pages}" "${demo_expected}" --demo)
-if(WINDOWS)
+if(WINDOWS OR X11)
   gesture(demo_dll "${demo_pages}" "${demo_expected}" --plugin ${DEMO})
 else()
-  expect(2 "has no editor" ${SPRINZ} editor --plugin ${DEMO})
+  expect(1 "effEditOpen answered 0" ${SPRINZ} editor --plugin ${DEMO})
 endif()
 expect(2 "--demo and --plugin name two effects" ${SPRINZ} editor --demo --plugin ${PLUGIN})
 

@@ -48,18 +48,14 @@ expect "9 parameters" '^parameters 9$'
 for flag in effFlagsCanReplacing effFlagsCanDoubleReplacing; do
   if grep -E '^flags ' "$work/win.txt" | grep -qw "$flag"; then ok "flag $flag"; else not_ok "flag $flag missing"; fi
 done
-# The Windows DLL brings its editor; the Linux library announces none, as
-# its windows exist only in process.
-if grep -E '^flags ' "$work/win.txt" | grep -qw effFlagsHasEditor; then
-  ok "effFlagsHasEditor on Windows"
-else
-  not_ok "effFlagsHasEditor missing on Windows"
-fi
-if grep -E '^flags ' "$work/linux.txt" | grep -qw effFlagsHasEditor; then
-  not_ok "effFlagsHasEditor on Linux"
-else
-  ok "no effFlagsHasEditor on Linux"
-fi
+# Both libraries bring their editor (the Linux one shows it on X11).
+for system in win linux; do
+  if grep -E '^flags ' "$work/$system.txt" | grep -qw effFlagsHasEditor; then
+    ok "effFlagsHasEditor ($system)"
+  else
+    not_ok "effFlagsHasEditor missing ($system)"
+  fi
+done
 
 # Same report on both systems once the plug-in paths are taken out.
 normalise() {  # file path...
@@ -69,8 +65,6 @@ normalise() {  # file path...
   for p in "$@"; do
     P="$p" perl -pi -e 's/\Q$ENV{P}\E/<plugin>/g' "$file.norm"
   done
-  # The editor flag differs by design (above).
-  perl -pi -e 's/ effFlagsHasEditor//; s/^flags 0x[0-9a-f]+/flags/' "$file.norm"
 }
 if [[ $linux_rc -ne 0 ]]; then
   not_ok "Linux sprinz info exited $linux_rc"

@@ -144,7 +144,11 @@ public:
         }
         width_ = width;
         height_ = height;
-        host_.dispatch(vst::effEditOpen, 0, 0, window_);
+        // An editor with nowhere to show itself (no display) says so.
+        if (host_.dispatch(vst::effEditOpen, 0, 0, window_) == 0) {
+            error = "the editor did not open (effEditOpen answered 0)";
+            return kExitFailed;
+        }
         open_ = true;
         settle();
         return kExitOk;

@@ -1,11 +1,12 @@
-// A host window in the in-process window model: input goes in through the
+// A host window in the in-process window model, for a host program with
+// no window system to show it on: input goes in through the
 // model's entry points, paints are pumped, the timer is a deadline checked
 // by the loop, and the screen is the model's snapshot.
 #include <chrono>
 #include <thread>
 
+#include "platform/headless/host_window_model.h"
 #include "platform/headless/window_headless.h"
-#include "platform/host_window.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -88,6 +89,8 @@ bool characterKey(char c, unsigned* key, bool* shift) {
 }
 
 }  // namespace
+
+namespace model_host {
 
 WindowHandle createHostWindow(const char* title, int width, int height) {
     static const bool registered = registerWindowClass(kHostClass, &hostProcedure, nullptr);
@@ -179,4 +182,5 @@ bool hostSnapshot(WindowHandle window, std::vector<std::uint32_t>* pixels, int* 
     return headless::snapshot(window, pixels, width, height);
 }
 
+}  // namespace model_host
 }  // namespace platform

@@ -177,6 +177,10 @@ void paint(WindowHandle window, const EditState& e) {
         setTextColour(dc, 255, 255, 255);
         TextRect part{x, 0, width, height};
         drawText(dc, selected.c_str(), &part, format);
+    } else if (focusWindow() == window) {
+        // The caret, where typing goes, while the field has the keyboard.
+        const int x = std::min(left + textWidth(dc, e.text.substr(0, e.caret)), width - 1);
+        fill(dc, x, 2, x + 1, height - 2, 0x000000u);
     }
     if (previous != nullptr) selectFont(dc, previous);
     endPaint(window, &record);

@@ -68,7 +68,9 @@ struct Model {
     std::map<std::uintptr_t, std::unique_ptr<WindowState>> windows;
     std::vector<ClassState> classes;
     std::vector<HookState> hooks;  // oldest first
-    std::uintptr_t nextWindow = 1;
+    // Above every X resource id (29 bits), so that code taking a parent
+    // from a host can tell a window of this model from an X window.
+    std::uintptr_t nextWindow = std::uintptr_t{1} << 30;
     std::uintptr_t nextHook = 1;
     WindowHandle focus = nullptr;
     WindowHandle capture = nullptr;
