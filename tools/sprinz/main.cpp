@@ -15,6 +15,7 @@
 #include "demo/demo_effect.h"
 #include "plugin/entry.h"
 #include "render.h"
+#include "validate.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ const char kGeneralHelp[] =
     "  skin     interpret the built-in skin or a skin script and list the result\n"
     "  editor   open the effect's editor in a window, run a gesture script\n"
     "           against it and save a screenshot\n"
+    "  validate check the effect, or any VST 2.4 effect binary, the way a\n"
+    "           demanding host would\n"
     "  help     show this text, or with a command name that command's options\n"
     "\n"
     "Run 'sprinz COMMAND --help' for the options of a command.\n"
@@ -165,6 +168,14 @@ int fail(int status, const std::string& error) {
 int main(int argc, char** argv) {
     platform::useBinaryStdout();
     const std::vector<std::string> args(argv + 1, argv + argc);
+    const BuiltInEffect builtIn{&VSTPluginMain, &sprinz::setRandomSeed};
+    // validate parses its own options.
+    if (!args.empty() && args[0] == "validate")
+        return runValidate(std::vector<std::string>(args.begin() + 1, args.end()), builtIn);
+    if (args.size() == 2 && args[0] == "help" && args[1] == "validate") {
+        std::fputs(kValidateHelp, stdout);
+        return kExitOk;
+    }
     CommandLine line;
     const std::string error = parseCommandLine(args, line);
     if (!error.empty()) return fail(kExitBadInput, error);
@@ -184,7 +195,6 @@ int main(int argc, char** argv) {
         return kExitOk;
     }
 
-    const BuiltInEffect builtIn{&VSTPluginMain, &sprinz::setRandomSeed};
     std::string failure;
     if (line.command == Command::Info) {
         std::string report;

@@ -1,0 +1,32 @@
+#include "editor_parent.h"
+
+#include "platform/host_window.h"
+
+namespace sprinz::tool {
+
+namespace {
+
+class HostWindowParent : public EditorParent {
+public:
+    explicit HostWindowParent(platform::WindowHandle window) : window_(window) {}
+    ~HostWindowParent() override { platform::destroyHostWindow(window_); }
+    void* nativeHandle() override { return window_; }
+    void resize(int width, int height) override { platform::resizeHostWindow(window_, width, height); }
+    void pump(unsigned milliseconds) override { platform::runHostLoop(window_, milliseconds); }
+
+private:
+    platform::WindowHandle window_;
+};
+
+}  // namespace
+
+std::unique_ptr<EditorParent> makeEditorParent(const char* title, int width, int height, std::string& why) {
+    platform::WindowHandle window = platform::createHostWindow(title, width, height);
+    if (window == nullptr) {
+        why = "cannot make a window for the editor";
+        return nullptr;
+    }
+    return std::make_unique<HostWindowParent>(window);
+}
+
+}  // namespace sprinz::tool

@@ -1,0 +1,92 @@
+// The editor check: the size asked before opening, then open, idle and
+// close over and over, and open and close while another thread automates.
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "editor_parent.h"
+#include "validate_checks.h"
+
+namespace sprinz::tool {
+
+namespace {
+
+constexpr int kOpenings = 100;
+constexpr int kAutomatedOpenings = 20;
+constexpr int kIdles = 3;
+constexpr unsigned kIdlePauseMs = 5;
+
+// "" when the rectangle is absent or sane, else what is wrong with it.
+std::string rectFault(const vst::ERect* rect, bool required, const char* when) {
+    if (rect == nullptr) return required ? std::string("effEditGetRect gives no size ") + when : std::string();
+    const int width = rect->right - rect->left;
+    const int height = rect->bottom - rect->top;
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
+        return std::string("effEditGetRect gives ") + std::to_string(width) + " x " + std::to_string(height) + " " +
+               when;
+    return "";
+}
+
+vst::ERect* askRect(Instance& in) {
+    vst::ERect* rect = nullptr;
+    in.dispatch(vst::effEditGetRect, 0, 0, &rect);
+    return rect;
+}
+
+// One opening: open, a few idles with the window's messages between, close.
+std::string openIdleClose(Instance& in, EditorParent& parent) {
+    in.dispatch(vst::effEditOpen, 0, 0, parent.nativeHandle());
+    const std::string fault = rectFault(askRect(in), true, "while open");
+    for (int i = 0; i < kIdles; ++i) {
+        in.dispatch(vst::effEditIdle);
+        parent.pump(kIdlePauseMs);
+    }
+    in.dispatch(vst::effEditClose);
+    parent.pump(0);
+    return fault;
+}
+
+}  // namespace
+
+CheckResult checkEditor(const ValidateTarget& target) {
+    std::string error;
+    std::unique_ptr<Instance> instance = Instance::create(target, error);
+    if (!instance) return failed(error);
+    Instance& in = *instance;
+    if ((in.effect().flags & vst::effFlagsHasEditor) == 0) return skipped("the effect announces no editor");
+    in.start();
+    // Hosts ask the size first, to make the window; an effect may not know
+    // it before opening, but what it gives must be sane.
+    const vst::ERect* before = askRect(in);
+    std::string fault = rectFault(before, false, "before opening");
+    if (!fault.empty()) return failed(fault);
+    const int width = before != nullptr ? before->right - before->left : 640;
+    const int height = before != nullptr ? before->bottom - before->top : 480;
+    std::string why;
+    std::unique_ptr<EditorParent> parent = makeEditorParent("sprinz validate", width, height, why);
+    if (!parent) return skipped(why);
+
+    for (int n = 0; n < kOpenings; ++n) {
+        fault = openIdleClose(in, *parent);
+        if (!fault.empty()) return failed("opening " + std::to_string(n + 1) + ": " + fault);
+        if (n == 0) {
+            const vst::ERect* rect = askRect(in);
+            if (rect != nullptr) parent->resize(rect->right - rect->left, rect->bottom - rect->top);
+        }
+    }
+
+    std::atomic<bool> stop{false};
+    const vst::Int32 params = in.effect().numParams;
+    std::thread automation([&] {
+        for (int round = 0; !stop.load(); ++round)
+            for (vst::Int32 p = 0; p < params && !stop.load(); ++p)
+                in.setParameter(p, static_cast<float>((round * 17 + p * 5) % 101) / 100.0f);
+    });
+    for (int n = 0; n < kAutomatedOpenings && fault.empty(); ++n) fault = openIdleClose(in, *parent);
+    stop = true;
+    automation.join();
+    if (!fault.empty()) return failed("while automated: " + fault);
+    return passed();
+}
+
+}  // namespace sprinz::tool
