@@ -14,6 +14,7 @@ namespace sprinz::tool {
 
 const char kValidateHelp[] =
     "usage: sprinz validate [--plugin PATH] [--seconds N] [--seed N] [--only CHECK]\n"
+    "                       [--timeout N]\n"
     "\n"
     "Checks a VST 2.4 effect the way a demanding host would and prints one line\n"
     "per check, 'ok - CHECK' or 'not ok - CHECK: what went wrong', then\n"
@@ -46,6 +47,9 @@ const char kValidateHelp[] =
     "  --seed N        the hostile calls' seed, and the built-in effect's\n"
     "                  random generator's; default 1\n"
     "  --only CHECK    run one check\n"
+    "  --timeout N     seconds a check may take before it counts as hung and\n"
+    "                  is stopped, 1 to 3600 (the threads check gets --seconds\n"
+    "                  more); default 180\n"
     "  -h, --help      show this text\n"
     "\n"
     "Exit status: 0 when every check passed, 1 when one failed, 2 for bad\n"
@@ -54,8 +58,6 @@ const char kValidateHelp[] =
 namespace {
 
 constexpr int kMaxSeconds = 3600;
-// A check that takes longer than this is taken as hung.
-constexpr unsigned kCheckLimitMs = 180000;
 // Exit status of a child whose plug-in did not load.
 constexpr int kChildNoPlugin = 2;
 // What the load probe is called on the child's command line.
@@ -200,15 +202,12 @@ std::string parseValidateOptions(const std::vector<std::string>& args, ValidateO
         std::string name = args[i];
         std::string value;
         const std::size_t eq = name.find('=');
-        const bool known = name.rfind("--plugin", 0) == 0 || name.rfind("--seconds", 0) == 0 ||
-                           name.rfind("--seed", 0) == 0 || name.rfind("--only", 0) == 0 ||
-                           name.rfind("--child", 0) == 0;
         if (eq != std::string::npos) {
             value = name.substr(eq + 1);
             name = name.substr(0, eq);
         }
-        if (!known || (name != "--plugin" && name != "--seconds" && name != "--seed" && name != "--only" &&
-                       name != "--child"))
+        if (name != "--plugin" && name != "--seconds" && name != "--seed" && name != "--only" && name != "--child" &&
+            name != "--timeout")
             return "unknown option or argument '" + name + "' for validate; see 'sprinz validate --help'";
         for (const std::string& s : seen)
             if (s == name) return name + " given twice";
@@ -226,6 +225,11 @@ std::string parseValidateOptions(const std::vector<std::string>& args, ValidateO
                 return "--seconds must be a whole number from 1 to " + std::to_string(kMaxSeconds) + ", not '" + value +
                        "'";
             options.seconds = static_cast<int>(number);
+        } else if (name == "--timeout") {
+            if (!parseUnsigned(value, kMaxSeconds, number) || number == 0)
+                return "--timeout must be a whole number from 1 to " + std::to_string(kMaxSeconds) + ", not '" + value +
+                       "'";
+            options.timeout = static_cast<int>(number);
         } else if (name == "--seed") {
             if (!parseUnsigned(value, UINT64_MAX, number))
                 return "--seed must be a whole number from 0 to 18446744073709551615, not '" + value + "'";
@@ -264,12 +268,13 @@ int runValidate(const std::vector<std::string>& args, const BuiltInEffect& built
         return kExitFailed;
     }
     const std::string what = options.plugin ? "plug-in " + *options.plugin : std::string("the built-in Sprinz");
-    const ChildReport probe = runInChild(self, options, kLoadProbe, kCheckLimitMs);
+    const unsigned limitMs = static_cast<unsigned>(options.timeout) * 1000u;
+    const ChildReport probe = runInChild(self, options, kLoadProbe, limitMs);
     if (probe.status.kind != platform::ChildStatus::Kind::Exited || probe.status.code != kExitOk) {
         std::string why = probe.text;
         if (why.empty() || probe.status.kind != platform::ChildStatus::Kind::Exited)
             why = "cannot start " + what + ": " +
-                  verdictLine("load", probe, kCheckLimitMs).substr(std::string("not ok - load: ").size());
+                  verdictLine("load", probe, limitMs).substr(std::string("not ok - load: ").size());
         std::fprintf(stderr, "sprinz: %s\n", why.c_str());
         return kExitBadInput;
     }
@@ -277,7 +282,7 @@ int runValidate(const std::vector<std::string>& args, const BuiltInEffect& built
     int passedCount = 0, failedCount = 0;
     for (const CheckEntry& check : validateChecks()) {
         if (options.only && *options.only != check.name) continue;
-        const unsigned limit = kCheckLimitMs + (check.timed ? static_cast<unsigned>(options.seconds) * 1000u : 0u);
+        const unsigned limit = limitMs + (check.timed ? static_cast<unsigned>(options.seconds) * 1000u : 0u);
         const std::string result = verdictLine(check.name, runInChild(self, options, check.name, limit), limit);
         std::printf("%s\n", result.c_str());
         std::fflush(stdout);

@@ -17,6 +17,7 @@ struct ValidateOptions {
     int seconds = 2;
     std::uint64_t seed = 1;
     std::optional<std::string> only;
+    int timeout = 180;  // seconds a check may take before it counts as hung
     // Hidden: run the one check here and write its line into this file.
     std::optional<std::string> child;
     bool help = false;

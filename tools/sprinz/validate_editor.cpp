@@ -12,9 +12,11 @@ namespace sprinz::tool {
 namespace {
 
 constexpr int kOpenings = 100;
-constexpr int kAutomatedOpenings = 20;
+// A host's message loop never goes quiet while another thread automates
+// (each write asks for a repaint), so each of these openings lets the
+// window system run for its longest settling time.
+constexpr int kAutomatedOpenings = 5;
 constexpr int kIdles = 3;
-constexpr unsigned kIdlePauseMs = 5;
 
 // "" when the rectangle is absent or sane, else what is wrong with it.
 std::string rectFault(const vst::ERect* rect, bool required, const char* when) {
@@ -33,16 +35,13 @@ vst::ERect* askRect(Instance& in) {
     return rect;
 }
 
-// One opening: open, a few idles with the window's messages between, close.
+// One opening: open, the window's messages, a few idles, close.
 std::string openIdleClose(Instance& in, EditorParent& parent) {
     in.dispatch(vst::effEditOpen, 0, 0, parent.nativeHandle());
     const std::string fault = rectFault(askRect(in), true, "while open");
-    for (int i = 0; i < kIdles; ++i) {
-        in.dispatch(vst::effEditIdle);
-        parent.pump(kIdlePauseMs);
-    }
-    in.dispatch(vst::effEditClose);
     parent.pump(0);
+    for (int i = 0; i < kIdles; ++i) in.dispatch(vst::effEditIdle);
+    in.dispatch(vst::effEditClose);
     return fault;
 }
 
@@ -85,6 +84,7 @@ CheckResult checkEditor(const ValidateTarget& target) {
     for (int n = 0; n < kAutomatedOpenings && fault.empty(); ++n) fault = openIdleClose(in, *parent);
     stop = true;
     automation.join();
+    parent->pump(0);
     if (!fault.empty()) return failed("while automated: " + fault);
     return passed();
 }
