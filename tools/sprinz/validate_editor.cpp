@@ -74,17 +74,20 @@ CheckResult checkEditor(const ValidateTarget& target) {
         }
     }
 
-    std::atomic<bool> stop{false};
+    std::atomic<bool> stop{false}, stopped{false};
     const vst::Int32 params = in.effect().numParams;
     std::thread automation([&] {
         for (int round = 0; !stop.load(); ++round)
             for (vst::Int32 p = 0; p < params && !stop.load(); ++p)
                 in.setParameter(p, static_cast<float>((round * 17 + p * 5) % 101) / 100.0f);
+        stopped = true;
     });
     for (int n = 0; n < kAutomatedOpenings && fault.empty(); ++n) fault = openIdleClose(in, *parent);
     stop = true;
+    // A host's window thread goes on dispatching while it waits: a window
+    // call from the automating thread may wait for this one.
+    while (!stopped.load()) parent->pump(1);
     automation.join();
-    parent->pump(0);
     if (!fault.empty()) return failed("while automated: " + fault);
     return passed();
 }
