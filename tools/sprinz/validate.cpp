@@ -283,7 +283,11 @@ int runValidate(const std::vector<std::string>& args, const BuiltInEffect& built
     for (const CheckEntry& check : validateChecks()) {
         if (options.only && *options.only != check.name) continue;
         const unsigned limit = limitMs + (check.timed ? static_cast<unsigned>(options.seconds) * 1000u : 0u);
-        const std::string result = verdictLine(check.name, runInChild(self, options, check.name, limit), limit);
+        std::string result = verdictLine(check.name, runInChild(self, options, check.name, limit), limit);
+        // The calls a crash or hang came from can be made again from the seed.
+        if (std::string(check.name) == "hostile-calls" && result.rfind("not ok - ", 0) == 0 &&
+            result.find("(seed ") == std::string::npos)
+            result += " (seed " + std::to_string(options.seed) + ")";
         std::printf("%s\n", result.c_str());
         std::fflush(stdout);
         (result.rfind("ok - ", 0) == 0 ? passedCount : failedCount) += 1;

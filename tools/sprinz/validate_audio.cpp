@@ -240,6 +240,8 @@ CheckResult checkProcessing(const ValidateTarget& target) {
             }
             // Onto a filled output the sum is rounded once more.
             const std::string why = agree(added, kPrefill, false, "process (accumulating onto 0.25)", 1e-5 * (1.0 + level));
+            if (!why.empty() && exact && firstDifference(single, added, 0.0, 1e-5 * (1.0 + level), false) < 0)
+                return failed("process, the accumulating entry, overwrites its output instead of adding to it");
             if (!why.empty()) return failed(why);
         }
     }

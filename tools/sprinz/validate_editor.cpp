@@ -54,16 +54,16 @@ CheckResult checkEditor(const ValidateTarget& target) {
     Instance& in = *instance;
     if ((in.effect().flags & vst::effFlagsHasEditor) == 0) return skipped("the effect announces no editor");
     in.start();
-    // Hosts ask the size first, to make the window; an effect may not know
+    // No window, no editor to open: the effect's editor code stays untouched.
+    std::string why;
+    std::unique_ptr<EditorParent> parent = makeEditorParent("sprinz validate", 640, 480, why);
+    if (!parent) return skipped(why);
+    // Hosts ask the size first, to size the window; an effect may not know
     // it before opening, but what it gives must be sane.
     const vst::ERect* before = askRect(in);
     std::string fault = rectFault(before, false, "before opening");
     if (!fault.empty()) return failed(fault);
-    const int width = before != nullptr ? before->right - before->left : 640;
-    const int height = before != nullptr ? before->bottom - before->top : 480;
-    std::string why;
-    std::unique_ptr<EditorParent> parent = makeEditorParent("sprinz validate", width, height, why);
-    if (!parent) return skipped(why);
+    if (before != nullptr) parent->resize(before->right - before->left, before->bottom - before->top);
 
     for (int n = 0; n < kOpenings; ++n) {
         fault = openIdleClose(in, *parent);
