@@ -1,6 +1,7 @@
-// The window a host gives an editor to open in. One backend per window
-// system, chosen by the build: Windows uses the tool's host window; a
-// build without a window backend for plug-in editors makes none.
+// The window a host gives an editor to open in, chosen by the build: the
+// tool's host window where it is a real one (editor_parent_host_window.cpp,
+// Windows), or none in a build without a window backend for plug-in
+// editors (editor_parent_none.cpp).
 #pragma once
 
 #include <memory>

@@ -1,4 +1,9 @@
+// The parent window from the tool's host window: a real window on Windows,
+// and on an X server where the backend has one. The in-process window model
+// is no window a plug-in could open in.
 #include "editor_parent.h"
+
+#include <cstring>
 
 #include "platform/host_window.h"
 
@@ -24,6 +29,11 @@ std::unique_ptr<EditorParent> makeEditorParent(const char* title, int width, int
     platform::WindowHandle window = platform::createHostWindow(title, width, height);
     if (window == nullptr) {
         why = "cannot make a window for the editor";
+        return nullptr;
+    }
+    if (std::strcmp(platform::hostInputRoute(), "in-process model") == 0) {
+        platform::destroyHostWindow(window);
+        why = "no window system to open the editor in";
         return nullptr;
     }
     return std::make_unique<HostWindowParent>(window);
