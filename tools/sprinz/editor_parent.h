@@ -1,7 +1,5 @@
-// The window a host gives an editor to open in, chosen by the build: the
-// tool's host window where it is a real one (editor_parent_host_window.cpp,
-// Windows), or none in a build without a window backend for plug-in
-// editors (editor_parent_none.cpp).
+// The window a host gives an editor to open in: the tool's host window,
+// where that is a real window of the window system.
 #pragma once
 
 #include <memory>

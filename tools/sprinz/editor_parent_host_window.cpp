@@ -1,6 +1,6 @@
-// The parent window from the tool's host window: a real window on Windows,
-// and on an X server where the backend has one. The in-process window model
-// is no window a plug-in could open in.
+// The parent window is the tool's host window: a real one on Windows, and
+// on an X server where the build has the X11 backend and a display. The
+// in-process window model is no window a plug-in could open in.
 #include "editor_parent.h"
 
 #include <cstring>
@@ -33,7 +33,7 @@ std::unique_ptr<EditorParent> makeEditorParent(const char* title, int width, int
     }
     if (std::strcmp(platform::hostInputRoute(), "in-process model") == 0) {
         platform::destroyHostWindow(window);
-        why = "no window system to open the editor in";
+        why = "no window system to open the editor in (no X11 backend in this build, or no display)";
         return nullptr;
     }
     return std::make_unique<HostWindowParent>(window);
