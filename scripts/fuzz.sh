@@ -2,7 +2,7 @@
 # Builds a libFuzzer target (clang, AddressSanitizer, UndefinedBehaviorSanitizer)
 # in build/fuzz and runs it for SECONDS on a working copy of its seed corpus.
 #   scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
-# Targets: png, skin, font, preset. FUZZ_JOBS sets the number of parallel workers (default 4).
+# Targets: png, skin, font, preset, host. FUZZ_JOBS sets the number of parallel workers (default 4).
 # Findings land in build/fuzz/TARGET/artifacts/; keep each one as a file in
 # fuzz/crashers/TARGET/ once it is fixed. Exits non-zero when there are any.
 set -euo pipefail
@@ -35,8 +35,12 @@ case "$target" in
     fuzzer=preset_fuzzer
     dict=fuzz/preset/preset.dict
     ;;
+  host)
+    fuzzer=host_fuzzer
+    dict=
+    ;;
   *)
-    echo "fuzz.sh: unknown target '$target' (known: png, skin, font, preset)" >&2
+    echo "fuzz.sh: unknown target '$target' (known: png, skin, font, preset, host)" >&2
     exit 2
     ;;
 esac

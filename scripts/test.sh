@@ -234,6 +234,38 @@ else
 fi
 
 stage "linux-asan" build linux-asan && stage "linux-asan ctest" run_ctest linux-asan
+# --- sprinz validate on every build we ship -------------------------------
+# The release Sprinz.so, the AddressSanitizer build's (loaded by that
+# build's sprinz) and both DLLs under Wine. Every check line is counted,
+# named after the build it ran on.
+validate_one() {  # build-name command...
+  local name=$1 rc
+  shift
+  "$@" 2>&1 | sed -E "s/^(not )?ok - /&$name /"
+  rc=${PIPESTATUS[0]}
+  [[ $rc -ne 0 && $rc -ne 1 ]] && echo "not ok - $name validate: could not run (exit status $rc)"
+  return 0
+}
+validate_checks() {
+  local seconds=2
+  validate_one linux dist/linux-x86_64/sprinz validate --plugin dist/linux-x86_64/Sprinz.so --seconds $seconds
+  validate_one linux-asan build/linux-asan/bin/sprinz validate --plugin build/linux-asan/bin/Sprinz.so \
+    --seconds $seconds
+  if [[ $wine_ready -eq 1 ]]; then
+    local arch
+    for arch in windows-x86 windows-x64; do
+      validate_one "$arch" wine "dist/$arch/sprinz.exe" validate --plugin "dist/$arch/Sprinz.dll" --seconds $seconds
+    done
+  else
+    echo "not ok - validate under Wine: no Wine prefix"
+  fi
+}
+if [[ -x build/linux-asan/bin/sprinz && -x dist/linux-x86_64/sprinz ]]; then
+  stage "validate" run_checks validate validate_checks
+else
+  note_failure "validate (no binaries)"
+fi
+
 # ThreadSanitizer runs only the tests labelled tsan, so only they are built.
 build_tsan() {
   local tests
@@ -256,7 +288,7 @@ fuzz_check() {  # target
     tail -n 20 "$logs/fuzz-$1.log"
   fi
 }
-for target in png skin font preset; do
+for target in png skin font preset host; do
   stage "fuzz $target" run_checks "fuzz-$target" fuzz_check "$target"
 done
 

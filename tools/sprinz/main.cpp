@@ -16,6 +16,7 @@
 #include "demo/demo_effect.h"
 #include "plugin/entry.h"
 #include "render.h"
+#include "validate.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ const char kGeneralHelp[] =
     "           against it and save a screenshot\n"
     "  preset   save the effect's program or bank as an .fxp or .fxb file, or\n"
     "           show what such a file holds\n"
+    "  validate check the effect, or any VST 2.4 effect binary, the way a\n"
+    "           demanding host would\n"
     "  help     show this text, or with a command name that command's options\n"
     "\n"
     "Run 'sprinz COMMAND --help' for the options of a command.\n"
@@ -216,6 +219,14 @@ int fail(int status, const std::string& error) {
 int main(int argc, char** argv) {
     platform::useBinaryStdout();
     const std::vector<std::string> args(argv + 1, argv + argc);
+    const BuiltInEffect builtIn{&VSTPluginMain, &sprinz::setRandomSeed};
+    // validate parses its own options.
+    if (!args.empty() && args[0] == "validate")
+        return runValidate(std::vector<std::string>(args.begin() + 1, args.end()), builtIn);
+    if (args.size() == 2 && args[0] == "help" && args[1] == "validate") {
+        std::fputs(kValidateHelp, stdout);
+        return kExitOk;
+    }
     CommandLine line;
     const std::string error = parseCommandLine(args, line);
     if (!error.empty()) return fail(kExitBadInput, error);
@@ -236,7 +247,6 @@ int main(int argc, char** argv) {
         return kExitOk;
     }
 
-    const BuiltInEffect builtIn{&VSTPluginMain, &sprinz::setRandomSeed};
     std::string failure;
     if (line.command == Command::Info) {
         std::string report;

@@ -17,6 +17,7 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBO
 // arrive well within it.
 constexpr DWORD kQuietMs = 40;
 constexpr DWORD kMostSettleMs = 2000;
+constexpr int kMostMessages = 256;
 
 // What the host window keeps in its user data.
 struct HostState {
@@ -61,12 +62,14 @@ SIZE outerSize(int width, int height) {
     return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
-// Takes and dispatches every pending message; answers whether one was not
-// a timer tick. Keys that get here were taken by no hook.
+// Takes and dispatches the pending messages, at most kMostMessages of them:
+// while another thread keeps invalidating the editor a paint is always
+// pending, and the caller's time limits must still be reached. Answers
+// whether one was not a timer tick. Keys that get here were taken by no hook.
 bool dispatchPending(HWND host) {
     bool active = false;
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    for (int n = 0; n < kMostMessages && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++n) {
         if (msg.message != WM_TIMER) active = true;
         if (msg.message == WM_KEYDOWN && msg.wParam != VK_SHIFT && msg.wParam != VK_CONTROL &&
             (msg.hwnd == host || IsChild(host, msg.hwnd))) {
