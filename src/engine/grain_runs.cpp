@@ -82,18 +82,22 @@ SPRINZ_AVX2 inline __m256d linearAt2(const double* a, const double* b, __m256d t
     return _mm256_add_pd(s0, _mm256_mul_pd(t, _mm256_sub_pd(s1, s0)));
 }
 
-SPRINZ_AVX2 inline __m256d cubicAt2(const double* a, const double* b, __m256d t) {
+SPRINZ_AVX2 inline __m256d cubicOf(__m256d xm1, __m256d x0, __m256d x1, __m256d x2, __m256d t) {
     const __m256d half = _mm256_set1_pd(0.5), oneAndHalf = _mm256_set1_pd(1.5);
-    const __m256d xm1 = pairsAt(a - 2, b - 2);
-    const __m256d x0 = pairsAt(a, b);
-    const __m256d x1 = pairsAt(a + 2, b + 2);
-    const __m256d x2 = pairsAt(a + 4, b + 4);
     const __m256d c1 = _mm256_mul_pd(_mm256_sub_pd(x1, xm1), half);
     const __m256d c3 = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(x0, x1), oneAndHalf),
                                      _mm256_mul_pd(_mm256_sub_pd(x2, xm1), half));
     const __m256d c2 = _mm256_sub_pd(_mm256_add_pd(c1, _mm256_sub_pd(xm1, x0)), c3);
     return _mm256_add_pd(
         x0, _mm256_mul_pd(t, _mm256_add_pd(c1, _mm256_mul_pd(t, _mm256_add_pd(c2, _mm256_mul_pd(t, c3))))));
+}
+
+SPRINZ_AVX2 inline __m256d cubicAt2(const double* a, const double* b, __m256d t) {
+    return cubicOf(pairsAt(a - 2, b - 2), pairsAt(a, b), pairsAt(a + 2, b + 2), pairsAt(a + 4, b + 4), t);
+}
+
+SPRINZ_AVX2 inline __m256d linearOf(__m256d s0, __m256d s1, __m256d t) {
+    return _mm256_add_pd(s0, _mm256_mul_pd(t, _mm256_sub_pd(s1, s0)));
 }
 
 // How many of the next additions of `step` to `phase` each add exactly the
@@ -133,10 +137,31 @@ SPRINZ_AVX2 inline void playFour(const double* pairs, __m256d phases, __m256d si
     const __m256d pos = _mm256_mul_pd(size, phases);
     const __m128i truncated = _mm256_cvttpd_epi32(pos);
     const __m256d t = _mm256_sub_pd(pos, _mm256_cvtepi32_pd(truncated));
-    alignas(16) int index[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(index), _mm_min_epi32(truncated, lastIndex));
+    const __m128i clamped = _mm_min_epi32(truncated, lastIndex);
     const __m256d t01 = _mm256_permute4x64_pd(t, 0x50);
     const __m256d t23 = _mm256_permute4x64_pd(t, 0xfa);
+    // At about the recorded speed the four read at successive pairs: the
+    // same values come in whole registers, without assembling halves.
+    const int first = _mm_cvtsi128_si32(clamped);
+    const __m128i successive = _mm_add_epi32(_mm_set1_epi32(first), _mm_setr_epi32(0, 1, 2, 3));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(clamped, successive)) == 0xffff) {
+        const double* p = pairs + 2 * first;
+        const __m256d x0 = _mm256_loadu_pd(p), x1 = _mm256_loadu_pd(p + 2), x2 = _mm256_loadu_pd(p + 4);
+        __m256d v01;
+        if (HighQuality) {
+            const __m256d xm1 = _mm256_loadu_pd(p - 2);
+            v01 = _mm256_mul_pd(cubicOf(xm1, x0, x1, x2, t01), g);
+            v = _mm256_mul_pd(cubicOf(x1, x2, _mm256_loadu_pd(p + 6), _mm256_loadu_pd(p + 8), t23), g);
+        } else {
+            v01 = _mm256_mul_pd(linearOf(x0, x1, t01), g);
+            v = _mm256_mul_pd(linearOf(x2, _mm256_loadu_pd(p + 6), t23), g);
+        }
+        _mm256_storeu_pd(sum, _mm256_add_pd(_mm256_loadu_pd(sum), v01));
+        _mm256_storeu_pd(sum + 4, _mm256_add_pd(_mm256_loadu_pd(sum + 4), v));
+        return;
+    }
+    alignas(16) int index[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(index), clamped);
     const double* a = pairs + 2 * index[0];
     const double* b = pairs + 2 * index[1];
     const double* c = pairs + 2 * index[2];
