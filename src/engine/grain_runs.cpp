@@ -314,24 +314,35 @@ private:
     __m256d x1_, x2_, y1_, y2_;
 };
 
-// Two to four recordings of one length, two to a register.
-SPRINZ_AVX2 void filterTogetherAvx2(const Recording* r, int count) {
+// Two to eight recordings of one length, two to a register, the odd one
+// out on its own: Pairs registers side by side.
+template <int Pairs, bool Odd>
+SPRINZ_AVX2 void filterLockstep(const Recording* r) {
     const int n = r[0].n;
-    FilterChain2 first(r[0], r[1]);
-    if (count == 2) {
-        for (int i = 0; i < n; ++i) first.step(i);
-    } else if (count == 3) {
-        FilterChain third(r[2].pairs, n, *r[2].filter, r[2].window);
-        for (int i = 0; i < n; ++i) {
-            first.step(i);
-            third.step<true>(i);
-        }
-    } else {
-        FilterChain2 second(r[2], r[3]);
-        for (int i = 0; i < n; ++i) {
-            first.step(i);
-            second.step(i);
-        }
+    FilterChain2 a(r[0], r[1]);
+    FilterChain2 b(r[Pairs > 1 ? 2 : 0], r[Pairs > 1 ? 3 : 1]);
+    FilterChain2 c(r[Pairs > 2 ? 4 : 0], r[Pairs > 2 ? 5 : 1]);
+    FilterChain2 d(r[Pairs > 3 ? 6 : 0], r[Pairs > 3 ? 7 : 1]);
+    const Recording& last = r[Odd ? 2 * Pairs : 0];
+    FilterChain odd(last.pairs, n, *last.filter, last.window);
+    for (int i = 0; i < n; ++i) {
+        a.step(i);
+        if (Pairs > 1) b.step(i);
+        if (Pairs > 2) c.step(i);
+        if (Pairs > 3) d.step(i);
+        if (Odd) odd.step<true>(i);
+    }
+}
+
+SPRINZ_AVX2 void filterTogetherAvx2(const Recording* r, int count) {
+    switch (count) {
+    case 2: filterLockstep<1, false>(r); break;
+    case 3: filterLockstep<1, true>(r); break;
+    case 4: filterLockstep<2, false>(r); break;
+    case 5: filterLockstep<2, true>(r); break;
+    case 6: filterLockstep<3, false>(r); break;
+    case 7: filterLockstep<3, true>(r); break;
+    default: filterLockstep<4, false>(r); break;
     }
 }
 
@@ -356,6 +367,8 @@ void filterAndWindow(double* pairs, int n, const LowPass& filter, const double* 
 
 namespace {
 
+constexpr int kMaxPlain = 4;
+
 // Steps the first `count` chains side by side over samples [from, to).
 template <int Count>
 void lockstep(FilterChain* chains, int from, int to) {
@@ -376,14 +389,20 @@ void filterAndWindow(Recording* recordings, int count, bool avx2) {
 #else
     (void)avx2;
 #endif
-    // Shortest first, so that each chain drops out of the group in turn.
+    // Shortest first, so that each chain drops out of the group in turn;
+    // four at a time, as many as two-lane registers hold side by side.
+    if (count > kMaxPlain) {
+        filterAndWindow(recordings, kMaxPlain, false);
+        filterAndWindow(recordings + kMaxPlain, count - kMaxPlain, false);
+        return;
+    }
     for (int i = 1; i < count; ++i)
         for (int j = i; j > 0 && recordings[j].n < recordings[j - 1].n; --j) {
             const Recording t = recordings[j];
             recordings[j] = recordings[j - 1];
             recordings[j - 1] = t;
         }
-    alignas(16) unsigned char storage[kMaxTogether * sizeof(FilterChain)];
+    alignas(16) unsigned char storage[kMaxPlain * sizeof(FilterChain)];
     FilterChain* chains = reinterpret_cast<FilterChain*>(storage);
     for (int i = 0; i < count; ++i) {
         const Recording& r = recordings[i];

@@ -28,14 +28,15 @@ void sineSquaredTable(double* table, int n);
 void filterAndWindow(double* pairs, int n, const LowPass& filter, const double* window);
 // Up to kMaxTogether recordings in one loop: each recursion waits on its
 // own last result, so several side by side take little longer than one.
-// With avx2, recordings of one length go two to a register; the same bits.
+// With avx2, recordings of one length go two to a register, up to eight at
+// once; otherwise four at a time. The same bits either way.
 struct Recording {
     double* pairs;
     int n;
     const LowPass* filter;
     const double* window;
 };
-constexpr int kMaxTogether = 4;
+constexpr int kMaxTogether = 8;
 void filterAndWindow(Recording* recordings, int count, bool avx2);
 
 // Whether play may take its AVX2 form (x86-64 processors that have it,
