@@ -18,6 +18,7 @@ void GrainPool::initialise(double sampleRate, const EngineSettings* settings) {
         windows_[t].used = 0;
     }
     avx2_ = grain_runs::avx2Available();
+    avx512_ = avx2_ && grain_runs::avx512Available();
     for (bool& p : pending_) p = false;
     for (int i = 0; i < kGrainCount; ++i)
         grains_[i].attach(rate, settings, ok ? memory_.data() + perGrain * static_cast<std::size_t>(i) : nullptr);
@@ -274,7 +275,7 @@ void GrainPool::render(int frames, bool highQuality) {
             case RunKind::Play:
                 if (pending_[i]) shapeGroup(&i, 1);
                 g.phase_ = grain_runs::play(g.pairs_, run.size, highQuality, run.phase, run.step, run.gain,
-                                            sum_ + 2 * run.begin, run.length, last, avx2_);
+                                            sum_ + 2 * run.begin, run.length, last, avx2_, avx512_);
                 playingAtEnd = run.length > 0 && run.begin + run.length == frames;
                 break;
             }

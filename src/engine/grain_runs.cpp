@@ -9,6 +9,11 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define SPRINZ_HAVE_AVX2_RUNS 1
+#if !defined(_WIN32)
+// Not on Windows: its compilers cannot keep the stack aligned for spills of
+// the wider registers.
+#define SPRINZ_HAVE_AVX512_RUNS 1
+#endif
 #endif
 
 #include "engine/shaping.h"
@@ -172,7 +177,95 @@ SPRINZ_AVX2 inline void playFour(const double* pairs, __m256d phases, __m256d si
     _mm256_storeu_pd(sum + 4, _mm256_add_pd(_mm256_loadu_pd(sum + 4), v));
 }
 
+#if defined(SPRINZ_HAVE_AVX512_RUNS)
+
+#define SPRINZ_AVX512 __attribute__((target("avx512f")))
+// The zero-masked forms below with every lane set: the plain ones start
+// from an undefined register, which this compiler warns about.
+
+// Four samples to a register, lanes (left k, right k, ... left k+3,
+// right k+3), each lane computed as the two-lane form computes it.
+SPRINZ_AVX512 inline __m512d cubicOf4(__m512d xm1, __m512d x0, __m512d x1, __m512d x2, __m512d t) {
+    const __m512d half = _mm512_set1_pd(0.5), oneAndHalf = _mm512_set1_pd(1.5);
+    const __m512d c1 = _mm512_mul_pd(_mm512_sub_pd(x1, xm1), half);
+    const __m512d c3 = _mm512_add_pd(_mm512_mul_pd(_mm512_sub_pd(x0, x1), oneAndHalf),
+                                     _mm512_mul_pd(_mm512_sub_pd(x2, xm1), half));
+    const __m512d c2 = _mm512_sub_pd(_mm512_add_pd(c1, _mm512_sub_pd(xm1, x0)), c3);
+    return _mm512_add_pd(
+        x0, _mm512_mul_pd(t, _mm512_add_pd(c1, _mm512_mul_pd(t, _mm512_add_pd(c2, _mm512_mul_pd(t, c3))))));
+}
+
+SPRINZ_AVX512 inline __m512d linearOf4(__m512d s0, __m512d s1, __m512d t) {
+    return _mm512_add_pd(s0, _mm512_mul_pd(t, _mm512_sub_pd(s1, s0)));
+}
+
+// Eight samples within a stretch of uniform additions. Where they read at
+// eight successive pairs the values come in whole registers; elsewhere the
+// four-sample form does them.
 template <bool HighQuality>
+SPRINZ_AVX512 inline void playEight(const double* pairs, __m512d phases, __m512d size, __m256i lastIndex,
+                                    __m256d size4, __m128i lastIndex4, __m256d g4, __m512d g, double* sum,
+                                    __m256d& v) {
+    const __m512d pos = _mm512_mul_pd(size, phases);
+    const __m256i truncated = _mm512_maskz_cvttpd_epi32(0xff, pos);
+    const __m256i clamped = _mm256_min_epi32(truncated, lastIndex);
+    const int first = _mm256_cvtsi256_si32(clamped);
+    const __m256i successive = _mm256_add_epi32(_mm256_set1_epi32(first), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(clamped, successive)) != -1) {
+        playFour<HighQuality>(pairs, _mm512_maskz_extractf64x4_pd(0xf, phases, 0), size4, lastIndex4, g4, sum, v);
+        playFour<HighQuality>(pairs, _mm512_maskz_extractf64x4_pd(0xf, phases, 1), size4, lastIndex4, g4, sum + 8, v);
+        return;
+    }
+    const __m512d t = _mm512_sub_pd(pos, _mm512_maskz_cvtepi32_pd(0xff, truncated));
+    const __m512d tLow = _mm512_maskz_permutexvar_pd(0xff, _mm512_setr_epi64(0, 0, 1, 1, 2, 2, 3, 3), t);
+    const __m512d tHigh = _mm512_maskz_permutexvar_pd(0xff, _mm512_setr_epi64(4, 4, 5, 5, 6, 6, 7, 7), t);
+    const double* p = pairs + 2 * first;
+    const __m512d x0 = _mm512_loadu_pd(p), x1 = _mm512_loadu_pd(p + 2), x2 = _mm512_loadu_pd(p + 4);
+    __m512d low, high;
+    if (HighQuality) {
+        low = _mm512_mul_pd(cubicOf4(_mm512_loadu_pd(p - 2), x0, x1, x2, tLow), g);
+        high = _mm512_mul_pd(
+            cubicOf4(_mm512_loadu_pd(p + 6), _mm512_loadu_pd(p + 8), _mm512_loadu_pd(p + 10), _mm512_loadu_pd(p + 12),
+                     tHigh),
+            g);
+    } else {
+        low = _mm512_mul_pd(linearOf4(x0, x1, tLow), g);
+        high = _mm512_mul_pd(linearOf4(_mm512_loadu_pd(p + 8), _mm512_loadu_pd(p + 10), tHigh), g);
+    }
+    _mm512_storeu_pd(sum, _mm512_add_pd(_mm512_loadu_pd(sum), low));
+    _mm512_storeu_pd(sum + 8, _mm512_add_pd(_mm512_loadu_pd(sum + 8), high));
+    v = _mm512_maskz_extractf64x4_pd(0xf, high, 1);
+}
+
+#endif
+
+#if defined(SPRINZ_HAVE_AVX512_RUNS)
+// The first samples of a stretch, eight at a time: samples j sit at
+// phase + j * d. Answers how many it did, a multiple of eight.
+template <bool HighQuality>
+SPRINZ_AVX512 int playStretchAvx512(const double* pairs, int n, double phase, double d, double gain, double* sum,
+                                    int length, __m256d& v) {
+    const __m512d size = _mm512_set1_pd(n);
+    const __m256i lastIndex = _mm256_set1_epi32(n - 1);
+    const __m256d size4 = _mm256_set1_pd(n);
+    const __m128i lastIndex4 = _mm_set1_epi32(n - 1);
+    const __m256d g4 = _mm256_set1_pd(gain);
+    const __m512d g = _mm512_set1_pd(gain);
+    const __m512d base = _mm512_set1_pd(phase);
+    const __m512d dv = _mm512_set1_pd(d);
+    const __m512d eight = _mm512_set1_pd(8.0);
+    __m512d j = _mm512_setr_pd(0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0);
+    const int wide = length & ~7;
+    for (int done = 0; done < wide; done += 8) {
+        playEight<HighQuality>(pairs, _mm512_add_pd(base, _mm512_mul_pd(j, dv)), size, lastIndex, size4, lastIndex4,
+                               g4, g, sum + 2 * done, v);
+        j = _mm512_add_pd(j, eight);
+    }
+    return wide;
+}
+#endif
+
+template <bool HighQuality, bool Wide>
 SPRINZ_AVX2 double playRunAvx2(const double* pairs, int n, double phase, double step, double gain, double* sum,
                                int count, double* last) {
     const __m256d size = _mm256_set1_pd(n);
@@ -197,7 +290,12 @@ SPRINZ_AVX2 double playRunAvx2(const double* pairs, int n, double phase, double 
         const __m256d dv = _mm256_set1_pd(d);
         __m256d j = _mm256_set_pd(3.0, 2.0, 1.0, 0.0);
         __m256d v = _mm256_setzero_pd();
-        for (int done = 0; done < length; done += 4) {
+        int done = 0;
+#if defined(SPRINZ_HAVE_AVX512_RUNS)
+        if (Wide) done = playStretchAvx512<HighQuality>(pairs, n, phase, d, gain, sum + 2 * k, length, v);
+        j = _mm256_add_pd(j, _mm256_set1_pd(static_cast<double>(done)));
+#endif
+        for (; done < length; done += 4) {
             playFour<HighQuality>(pairs, _mm256_add_pd(base, _mm256_mul_pd(j, dv)), size, lastIndex, g,
                                   sum + 2 * (k + done), v);
             j = _mm256_add_pd(j, four);
@@ -427,6 +525,21 @@ std::atomic<bool> avx2Allowed{true};
 
 void allowAvx2(bool allowed) { avx2Allowed.store(allowed); }
 
+namespace {
+std::atomic<bool> avx512Allowed{true};
+}  // namespace
+
+void allowAvx512(bool allowed) { avx512Allowed.store(allowed); }
+
+bool avx512Available() {
+#if defined(SPRINZ_HAVE_AVX512_RUNS)
+    __builtin_cpu_init();
+    return avx512Allowed.load() && avx2Available() && __builtin_cpu_supports("avx512f");
+#else
+    return false;
+#endif
+}
+
 bool avx2Available() {
 #if defined(SPRINZ_HAVE_AVX2_RUNS)
     __builtin_cpu_init();
@@ -437,13 +550,17 @@ bool avx2Available() {
 }
 
 double play(const double* pairs, int n, bool highQuality, double phase, double step, double gain, double* sum,
-            int count, double* last, bool avx2) {
+            int count, double* last, bool avx2, bool avx512) {
 #if defined(SPRINZ_HAVE_AVX2_RUNS)
+    if (avx2 && avx512)
+        return highQuality ? playRunAvx2<true, true>(pairs, n, phase, step, gain, sum, count, last)
+                           : playRunAvx2<false, true>(pairs, n, phase, step, gain, sum, count, last);
     if (avx2)
-        return highQuality ? playRunAvx2<true>(pairs, n, phase, step, gain, sum, count, last)
-                           : playRunAvx2<false>(pairs, n, phase, step, gain, sum, count, last);
+        return highQuality ? playRunAvx2<true, false>(pairs, n, phase, step, gain, sum, count, last)
+                           : playRunAvx2<false, false>(pairs, n, phase, step, gain, sum, count, last);
 #else
     (void)avx2;
+    (void)avx512;
 #endif
     return highQuality ? playRun<true>(pairs, n, phase, step, gain, sum, count, last)
                        : playRun<false>(pairs, n, phase, step, gain, sum, count, last);

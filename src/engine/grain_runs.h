@@ -44,13 +44,17 @@ void filterAndWindow(Recording* recordings, int count, bool avx2);
 // set-up, not while processing.
 bool avx2Available();
 void allowAvx2(bool allowed);
+// The same for the eight-sample form of play (AVX-512F, x86-64 outside
+// Windows), used only together with AVX2.
+bool avx512Available();
+void allowAvx512(bool allowed);
 
 // Plays `count` samples from `phase` on: each read back at the phase (cubic
 // when highQuality, else linear), times gain, added to sum[2k], sum[2k+1];
 // then phase += step. Answers the phase after the last sample and leaves
 // the last sample's pair in last[0..1]. Both forms give the same bits.
 double play(const double* pairs, int n, bool highQuality, double phase, double step, double gain, double* sum,
-            int count, double* last, bool avx2);
+            int count, double* last, bool avx2, bool avx512 = false);
 
 // One sample of the same, for a voice stepped on its own.
 void readBack(const double* pairs, int n, bool highQuality, double phase, double gain, double* out);
