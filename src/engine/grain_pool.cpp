@@ -245,7 +245,7 @@ void GrainPool::shapeGroup(const int* grains, int count) {
         g.filter_.design(Grain::cutoffFor(g.sampleRate_, pendingRatio_[i]));
         recordings[k] = {g.pairs_, pendingSize_[i], &g.filter_, windowFor(pendingSize_[i], group)};
     }
-    grain_runs::filterAndWindow(recordings, count, avx2_);
+    grain_runs::filterAndWindow(recordings, count, avx2_, avx512_);
     for (int k = 0; k < count; ++k) {
         grains_[grains[k]].silenceAfter(pendingSize_[grains[k]]);
         pending_[grains[k]] = false;

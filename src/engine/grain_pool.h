@@ -56,7 +56,7 @@ public:
     std::size_t bytes() const { return memory_.bytes(); }
     // Whether playing takes the AVX2 form; the same bits either way.
     bool usesAvx2() const { return avx2_; }
-    // Whether playing also takes the eight-sample AVX-512 form.
+    // Whether playing and filtering also take their AVX-512 forms.
     bool usesAvx512() const { return avx512_; }
 
 private:

@@ -389,8 +389,10 @@ public:
         y = _mm256_add_pd(y, _mm256_mul_pd(b2_, x2_));
         y = _mm256_sub_pd(y, _mm256_mul_pd(a1_, y1_));
         y = _mm256_sub_pd(y, _mm256_mul_pd(a2_, y2_));
-        const __m256d w = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loaddup_pd(wa_ + i)),
-                                               _mm_loaddup_pd(wb_ + i), 1);
+        // Recordings of one length share their window's table.
+        const __m256d w = wa_ == wb_ ? _mm256_broadcast_sd(wa_ + i)
+                                     : _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loaddup_pd(wa_ + i)),
+                                                            _mm_loaddup_pd(wb_ + i), 1);
         const __m256d out = _mm256_mul_pd(y, w);
         _mm_store_pd(pa, _mm256_castpd256_pd128(out));
         _mm_store_pd(pb, _mm256_extractf128_pd(out, 1));
@@ -412,6 +414,102 @@ private:
     __m256d x1_, x2_, y1_, y2_;
 };
 
+#if defined(SPRINZ_HAVE_AVX512_RUNS)
+
+// Four recordings of one length in one register: lanes (left a, right a,
+// ... left d, right d), each lane filtered and windowed as FilterChain does
+// it. The zero-masked forms with every lane set: the plain ones start from
+// an undefined register, which this compiler warns about.
+class FilterChain4 {
+public:
+    SPRINZ_AVX512 explicit FilterChain4(const Recording* r)
+        : a_(r[0].pairs),
+          b_(r[1].pairs),
+          c_(r[2].pairs),
+          d_(r[3].pairs),
+          window_(r[0].window),
+          b0_(four(r[0].filter->b0(), r[1].filter->b0(), r[2].filter->b0(), r[3].filter->b0())),
+          b1_(four(r[0].filter->b1(), r[1].filter->b1(), r[2].filter->b1(), r[3].filter->b1())),
+          b2_(four(r[0].filter->b2(), r[1].filter->b2(), r[2].filter->b2(), r[3].filter->b2())),
+          a1_(four(r[0].filter->a1(), r[1].filter->a1(), r[2].filter->a1(), r[3].filter->a1())),
+          a2_(four(r[0].filter->a2(), r[1].filter->a2(), r[2].filter->a2(), r[3].filter->a2())),
+          x1_(_mm512_setzero_pd()),
+          x2_(_mm512_setzero_pd()),
+          y1_(_mm512_setzero_pd()),
+          y2_(_mm512_setzero_pd()) {}
+
+    SPRINZ_AVX512 void step(int i) {
+        const int at = 2 * i;
+        const __m512d x = join(pairsAt(a_ + at, b_ + at), pairsAt(c_ + at, d_ + at));
+        __m512d y = _mm512_add_pd(_mm512_mul_pd(b0_, x), _mm512_mul_pd(b1_, x1_));
+        y = _mm512_add_pd(y, _mm512_mul_pd(b2_, x2_));
+        y = _mm512_sub_pd(y, _mm512_mul_pd(a1_, y1_));
+        y = _mm512_sub_pd(y, _mm512_mul_pd(a2_, y2_));
+        const __m512d out = _mm512_mul_pd(y, _mm512_set1_pd(window_[i]));
+        const __m256d ab = _mm512_maskz_extractf64x4_pd(0xf, out, 0);
+        const __m256d cd = _mm512_maskz_extractf64x4_pd(0xf, out, 1);
+        _mm_store_pd(a_ + at, _mm256_castpd256_pd128(ab));
+        _mm_store_pd(b_ + at, _mm256_extractf128_pd(ab, 1));
+        _mm_store_pd(c_ + at, _mm256_castpd256_pd128(cd));
+        _mm_store_pd(d_ + at, _mm256_extractf128_pd(cd, 1));
+        x2_ = x1_;
+        x1_ = x;
+        y2_ = _mm512_add_pd(y1_, _mm512_set1_pd(LowPass::kDenormalOffset));
+        y1_ = y;
+    }
+
+private:
+    SPRINZ_AVX512 static __m512d join(__m256d low, __m256d high) {
+        const __m512d widened = _mm512_maskz_insertf64x4(0xff, _mm512_setzero_pd(), low, 0);
+        return _mm512_maskz_insertf64x4(0xff, widened, high, 1);
+    }
+    SPRINZ_AVX512 static __m512d four(double a, double b, double c, double d) {
+        return _mm512_setr_pd(a, a, b, b, c, c, d, d);
+    }
+    double* a_;
+    double* b_;
+    double* c_;
+    double* d_;
+    const double* window_;
+    __m512d b0_, b1_, b2_, a1_, a2_;
+    __m512d x1_, x2_, y1_, y2_;
+};
+
+// Four to eight recordings of one length and one window: Quads registers
+// of four, the rest two to a register and one on its own.
+template <int Quads, int Rest>
+SPRINZ_AVX512 void filterLockstepAvx512(const Recording* r) {
+    const int n = r[0].n;
+    FilterChain4 a(r);
+    FilterChain4 b(r + (Quads > 1 ? 4 : 0));
+    const Recording* rest = r + 4 * Quads;
+    FilterChain2 pair(Rest >= 2 ? rest[0] : r[0], Rest >= 2 ? rest[1] : r[1]);
+    const Recording& last = Rest % 2 == 1 ? rest[Rest - 1] : r[0];
+    FilterChain odd(last.pairs, n, *last.filter, last.window);
+    for (int i = 0; i < n; ++i) {
+        a.step(i);
+        if (Quads > 1) b.step(i);
+        if (Rest >= 2) pair.step(i);
+        if (Rest % 2 == 1) odd.step<true>(i);
+    }
+}
+
+// Answers false where the recordings do not share one window.
+SPRINZ_AVX512 bool filterTogetherAvx512(const Recording* r, int count) {
+    for (int i = 1; i < count; ++i)
+        if (r[i].window != r[0].window) return false;
+    switch (count) {
+    case 4: filterLockstepAvx512<1, 0>(r); return true;
+    case 5: filterLockstepAvx512<1, 1>(r); return true;
+    case 6: filterLockstepAvx512<1, 2>(r); return true;
+    case 7: filterLockstepAvx512<1, 3>(r); return true;
+    case 8: filterLockstepAvx512<2, 0>(r); return true;
+    default: return false;
+    }
+}
+
+#endif
+
 // Two to eight recordings of one length, two to a register, the odd one
 // out on its own: Pairs registers side by side.
 template <int Pairs, bool Odd>
@@ -432,7 +530,12 @@ SPRINZ_AVX2 void filterLockstep(const Recording* r) {
     }
 }
 
-SPRINZ_AVX2 void filterTogetherAvx2(const Recording* r, int count) {
+SPRINZ_AVX2 void filterTogetherAvx2(const Recording* r, int count, bool avx512) {
+#if defined(SPRINZ_HAVE_AVX512_RUNS)
+    if (avx512 && filterTogetherAvx512(r, count)) return;
+#else
+    (void)avx512;
+#endif
     switch (count) {
     case 2: filterLockstep<1, false>(r); break;
     case 3: filterLockstep<1, true>(r); break;
@@ -476,16 +579,17 @@ void lockstep(FilterChain* chains, int from, int to) {
 
 }  // namespace
 
-void filterAndWindow(Recording* recordings, int count, bool avx2) {
+void filterAndWindow(Recording* recordings, int count, bool avx2, bool avx512) {
 #if defined(SPRINZ_HAVE_AVX2_RUNS)
     bool oneLength = count >= 2;
     for (int i = 1; i < count; ++i) oneLength = oneLength && recordings[i].n == recordings[0].n;
     if (avx2 && oneLength) {
-        filterTogetherAvx2(recordings, count);
+        filterTogetherAvx2(recordings, count, avx512);
         return;
     }
 #else
     (void)avx2;
+    (void)avx512;
 #endif
     // Shortest first, so that each chain drops out of the group in turn;
     // four at a time, as many as two-lane registers hold side by side.

@@ -29,7 +29,8 @@ void filterAndWindow(double* pairs, int n, const LowPass& filter, const double* 
 // Up to kMaxTogether recordings in one loop: each recursion waits on its
 // own last result, so several side by side take little longer than one.
 // With avx2, recordings of one length go two to a register, up to eight at
-// once; otherwise four at a time. The same bits either way.
+// once, four to a register with avx512; otherwise four at a time. The same
+// bits either way.
 struct Recording {
     double* pairs;
     int n;
@@ -37,15 +38,16 @@ struct Recording {
     const double* window;
 };
 constexpr int kMaxTogether = 8;
-void filterAndWindow(Recording* recordings, int count, bool avx2);
+void filterAndWindow(Recording* recordings, int count, bool avx2, bool avx512 = false);
 
 // Whether play may take its AVX2 form (x86-64 processors that have it,
 // unless turned off for the module). Asks the processor: call it during
 // set-up, not while processing.
 bool avx2Available();
 void allowAvx2(bool allowed);
-// The same for the eight-sample form of play (AVX-512F, x86-64 outside
-// Windows), used only together with AVX2.
+// The same for the AVX-512F forms (x86-64 outside Windows): play eight
+// samples at a pass, filter four recordings to a register. Used only
+// together with AVX2.
 bool avx512Available();
 void allowAvx512(bool allowed);
 
