@@ -277,10 +277,14 @@ SPRINZ_AVX2 double playRunAvx2(const double* pairs, int n, double phase, double 
         double d;
         const int uniform = uniformAdditions(phase, step, d);
         if (uniform < 4) {
-            // Where the phase crosses into the next power of two: one sample
-            // the plain way.
-            phase = playRun<HighQuality>(pairs, n, phase, step, gain, sum + 2 * k, 1, last);
-            ++k;
+            // Where the phase crosses into the next power of two: four
+            // phases by the plain chain of additions, read side by side.
+            const double p1 = phase + step, p2 = p1 + step, p3 = p2 + step;
+            __m256d v;
+            playFour<HighQuality>(pairs, _mm256_setr_pd(phase, p1, p2, p3), size, lastIndex, g, sum + 2 * k, v);
+            _mm_storeu_pd(last, _mm256_extractf128_pd(v, 1));
+            phase = p3 + step;
+            k += 4;
             continue;
         }
         // Samples j = 0 .. length-1 of this stretch sit at phase + j * d.
