@@ -199,11 +199,34 @@ SPRINZ_AVX512 inline __m512d linearOf4(__m512d s0, __m512d s1, __m512d t) {
     return _mm512_add_pd(s0, _mm512_mul_pd(t, _mm512_sub_pd(s1, s0)));
 }
 
-// Eight samples within a stretch of uniform additions. Where they read at
-// eight successive pairs the values come in whole registers; elsewhere the
-// four-sample form does them.
+// Operand m of four samples reading at pairs base + rel[k] + m, rel[k]
+// from 0 to 7: the eight pairs from base + m on, in two registers, and one
+// permute picking each sample's pair (lanes 2 rel[k], 2 rel[k] + 1).
+SPRINZ_AVX512 inline __m512d nearPairs(const double* pairs, int base, int m, __m512i lanes) {
+    const double* p = pairs + 2 * (base + m);
+    return _mm512_permutex2var_pd(_mm512_loadu_pd(p), lanes, _mm512_loadu_pd(p + 8));
+}
+
 template <bool HighQuality>
-SPRINZ_AVX512 inline void playEight(const double* pairs, __m512d phases, __m512d size, __m256i lastIndex,
+SPRINZ_AVX512 inline __m512d readFour(const double* pairs, int base, __m512i lanes, __m512d t) {
+    if (HighQuality)
+        return cubicOf4(nearPairs(pairs, base, -1, lanes), nearPairs(pairs, base, 0, lanes),
+                        nearPairs(pairs, base, 1, lanes), nearPairs(pairs, base, 2, lanes), t);
+    return linearOf4(nearPairs(pairs, base, 0, lanes), nearPairs(pairs, base, 1, lanes), t);
+}
+
+// The permute lanes of four samples from their offsets in rel.
+SPRINZ_AVX512 inline __m512i lanesOf(__m256i rel, __m256i pick) {
+    const __m256i twice = _mm256_slli_epi32(_mm256_permutevar8x32_epi32(rel, pick), 1);
+    return _mm512_maskz_cvtepi32_epi64(0xff, _mm256_add_epi32(twice, _mm256_setr_epi32(0, 1, 0, 1, 0, 1, 0, 1)));
+}
+
+// Eight samples within a stretch of uniform additions. Where they read at
+// eight successive pairs the values come in whole registers; where each
+// four read within eight pairs, by permutes from whole registers; elsewhere
+// the four-sample form does them.
+template <bool HighQuality>
+SPRINZ_AVX512 inline void playEight(const double* pairs, int n, __m512d phases, __m512d size, __m256i lastIndex,
                                     __m256d size4, __m128i lastIndex4, __m256d g4, __m512d g, double* sum,
                                     __m256d& v) {
     const __m512d pos = _mm512_mul_pd(size, phases);
@@ -211,26 +234,45 @@ SPRINZ_AVX512 inline void playEight(const double* pairs, __m512d phases, __m512d
     const __m256i clamped = _mm256_min_epi32(truncated, lastIndex);
     const int first = _mm256_cvtsi256_si32(clamped);
     const __m256i successive = _mm256_add_epi32(_mm256_set1_epi32(first), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(clamped, successive)) != -1) {
-        playFour<HighQuality>(pairs, _mm512_maskz_extractf64x4_pd(0xf, phases, 0), size4, lastIndex4, g4, sum, v);
-        playFour<HighQuality>(pairs, _mm512_maskz_extractf64x4_pd(0xf, phases, 1), size4, lastIndex4, g4, sum + 8, v);
-        return;
+    const bool inLine = _mm256_movemask_epi8(_mm256_cmpeq_epi32(clamped, successive)) == -1;
+    int middle = first;
+    __m256i rel = _mm256_setzero_si256();
+    if (!inLine) {
+        middle = _mm256_extract_epi32(clamped, 4);
+        rel = _mm256_sub_epi32(clamped,
+                               _mm256_setr_epi32(first, first, first, first, middle, middle, middle, middle));
+        // Offsets from 0 to 7, and the last permute's pairs inside the padding.
+        const __m256i within = _mm256_cmpeq_epi32(_mm256_min_epu32(rel, _mm256_set1_epi32(7)), rel);
+        if (!(middle <= n - 8 && _mm256_movemask_epi8(within) == -1)) {
+            playFour<HighQuality>(pairs, _mm512_maskz_extractf64x4_pd(0xf, phases, 0), size4, lastIndex4, g4, sum,
+                                  v);
+            playFour<HighQuality>(pairs, _mm512_maskz_extractf64x4_pd(0xf, phases, 1), size4, lastIndex4, g4,
+                                  sum + 8, v);
+            return;
+        }
     }
     const __m512d t = _mm512_sub_pd(pos, _mm512_maskz_cvtepi32_pd(0xff, truncated));
     const __m512d tLow = _mm512_maskz_permutexvar_pd(0xff, _mm512_setr_epi64(0, 0, 1, 1, 2, 2, 3, 3), t);
     const __m512d tHigh = _mm512_maskz_permutexvar_pd(0xff, _mm512_setr_epi64(4, 4, 5, 5, 6, 6, 7, 7), t);
-    const double* p = pairs + 2 * first;
-    const __m512d x0 = _mm512_loadu_pd(p), x1 = _mm512_loadu_pd(p + 2), x2 = _mm512_loadu_pd(p + 4);
     __m512d low, high;
-    if (HighQuality) {
-        low = _mm512_mul_pd(cubicOf4(_mm512_loadu_pd(p - 2), x0, x1, x2, tLow), g);
+    if (!inLine) {
+        low = _mm512_mul_pd(
+            readFour<HighQuality>(pairs, first, lanesOf(rel, _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3)), tLow), g);
         high = _mm512_mul_pd(
-            cubicOf4(_mm512_loadu_pd(p + 6), _mm512_loadu_pd(p + 8), _mm512_loadu_pd(p + 10), _mm512_loadu_pd(p + 12),
-                     tHigh),
+            readFour<HighQuality>(pairs, middle, lanesOf(rel, _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7)), tHigh),
             g);
     } else {
-        low = _mm512_mul_pd(linearOf4(x0, x1, tLow), g);
-        high = _mm512_mul_pd(linearOf4(_mm512_loadu_pd(p + 8), _mm512_loadu_pd(p + 10), tHigh), g);
+        const double* p = pairs + 2 * first;
+        const __m512d x0 = _mm512_loadu_pd(p), x1 = _mm512_loadu_pd(p + 2), x2 = _mm512_loadu_pd(p + 4);
+        if (HighQuality) {
+            low = _mm512_mul_pd(cubicOf4(_mm512_loadu_pd(p - 2), x0, x1, x2, tLow), g);
+            high = _mm512_mul_pd(cubicOf4(_mm512_loadu_pd(p + 6), _mm512_loadu_pd(p + 8), _mm512_loadu_pd(p + 10),
+                                          _mm512_loadu_pd(p + 12), tHigh),
+                                 g);
+        } else {
+            low = _mm512_mul_pd(linearOf4(x0, x1, tLow), g);
+            high = _mm512_mul_pd(linearOf4(_mm512_loadu_pd(p + 8), _mm512_loadu_pd(p + 10), tHigh), g);
+        }
     }
     _mm512_storeu_pd(sum, _mm512_add_pd(_mm512_loadu_pd(sum), low));
     _mm512_storeu_pd(sum + 8, _mm512_add_pd(_mm512_loadu_pd(sum + 8), high));
@@ -257,8 +299,8 @@ SPRINZ_AVX512 int playStretchAvx512(const double* pairs, int n, double phase, do
     __m512d j = _mm512_setr_pd(0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0);
     const int wide = length & ~7;
     for (int done = 0; done < wide; done += 8) {
-        playEight<HighQuality>(pairs, _mm512_add_pd(base, _mm512_mul_pd(j, dv)), size, lastIndex, size4, lastIndex4,
-                               g4, g, sum + 2 * done, v);
+        playEight<HighQuality>(pairs, n, _mm512_add_pd(base, _mm512_mul_pd(j, dv)), size, lastIndex, size4,
+                               lastIndex4, g4, g, sum + 2 * done, v);
         j = _mm512_add_pd(j, eight);
     }
     return wide;
