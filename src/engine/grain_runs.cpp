@@ -10,8 +10,8 @@
 #include <immintrin.h>
 #define SPRINZ_HAVE_AVX2_RUNS 1
 #if !defined(_WIN32)
-// Not on Windows: its compilers cannot keep the stack aligned for spills of
-// the wider registers.
+// Not on Windows: MinGW-w64's GCC does not realign the stack for the
+// 64-byte spills these registers may need.
 #define SPRINZ_HAVE_AVX512_RUNS 1
 #endif
 #endif
