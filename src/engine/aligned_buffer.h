@@ -19,6 +19,12 @@ public:
 
     // False, and empty, when the memory is not there.
     bool allocate(std::size_t doubles) {
+        // The same size again keeps the block: pages already touched need
+        // no second round of faults.
+        if (data_ != nullptr && doubles == size_) {
+            std::memset(data_, 0, doubles * sizeof(double));
+            return true;
+        }
         release();
         if (doubles == 0) return true;
         void* p = ::operator new(doubles * sizeof(double), std::align_val_t(kAlignment), std::nothrow);

@@ -18,6 +18,7 @@ void GrainPool::initialise(double sampleRate, const EngineSettings* settings) {
         windows_[t].used = 0;
     }
     avx2_ = grain_runs::avx2Available();
+    avx512_ = avx2_ && grain_runs::avx512Available();
     for (bool& p : pending_) p = false;
     for (int i = 0; i < kGrainCount; ++i)
         grains_[i].attach(rate, settings, ok ? memory_.data() + perGrain * static_cast<std::size_t>(i) : nullptr);
@@ -244,7 +245,7 @@ void GrainPool::shapeGroup(const int* grains, int count) {
         g.filter_.design(Grain::cutoffFor(g.sampleRate_, pendingRatio_[i]));
         recordings[k] = {g.pairs_, pendingSize_[i], &g.filter_, windowFor(pendingSize_[i], group)};
     }
-    grain_runs::filterAndWindow(recordings, count, avx2_);
+    grain_runs::filterAndWindow(recordings, count, avx2_, avx512_);
     for (int k = 0; k < count; ++k) {
         grains_[grains[k]].silenceAfter(pendingSize_[grains[k]]);
         pending_[grains[k]] = false;
@@ -274,7 +275,7 @@ void GrainPool::render(int frames, bool highQuality) {
             case RunKind::Play:
                 if (pending_[i]) shapeGroup(&i, 1);
                 g.phase_ = grain_runs::play(g.pairs_, run.size, highQuality, run.phase, run.step, run.gain,
-                                            sum_ + 2 * run.begin, run.length, last, avx2_);
+                                            sum_ + 2 * run.begin, run.length, last, avx2_, avx512_);
                 playingAtEnd = run.length > 0 && run.begin + run.length == frames;
                 break;
             }

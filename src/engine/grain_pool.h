@@ -56,6 +56,8 @@ public:
     std::size_t bytes() const { return memory_.bytes(); }
     // Whether playing takes the AVX2 form; the same bits either way.
     bool usesAvx2() const { return avx2_; }
+    // Whether playing and filtering also take their AVX-512 forms.
+    bool usesAvx512() const { return avx512_; }
 
 private:
     static constexpr int kMaxRuns = 8;
@@ -91,6 +93,7 @@ private:
     int pendingSize_[kGrainCount] = {};
     double pendingRatio_[kGrainCount] = {};
     bool avx2_ = false;
+    bool avx512_ = false;
 
     static constexpr int kWindowTables = grain_runs::kMaxTogether;
     struct WindowTable {

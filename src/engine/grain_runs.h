@@ -28,28 +28,35 @@ void sineSquaredTable(double* table, int n);
 void filterAndWindow(double* pairs, int n, const LowPass& filter, const double* window);
 // Up to kMaxTogether recordings in one loop: each recursion waits on its
 // own last result, so several side by side take little longer than one.
-// With avx2, recordings of one length go two to a register; the same bits.
+// With avx2, recordings of one length go two to a register, up to eight at
+// once, four to a register with avx512; otherwise four at a time. The same
+// bits either way.
 struct Recording {
     double* pairs;
     int n;
     const LowPass* filter;
     const double* window;
 };
-constexpr int kMaxTogether = 4;
-void filterAndWindow(Recording* recordings, int count, bool avx2);
+constexpr int kMaxTogether = 8;
+void filterAndWindow(Recording* recordings, int count, bool avx2, bool avx512 = false);
 
 // Whether play may take its AVX2 form (x86-64 processors that have it,
 // unless turned off for the module). Asks the processor: call it during
 // set-up, not while processing.
 bool avx2Available();
 void allowAvx2(bool allowed);
+// The same for the AVX-512F forms (x86-64 outside Windows): play eight
+// samples at a pass, filter four recordings to a register. Used only
+// together with AVX2.
+bool avx512Available();
+void allowAvx512(bool allowed);
 
 // Plays `count` samples from `phase` on: each read back at the phase (cubic
 // when highQuality, else linear), times gain, added to sum[2k], sum[2k+1];
 // then phase += step. Answers the phase after the last sample and leaves
 // the last sample's pair in last[0..1]. Both forms give the same bits.
 double play(const double* pairs, int n, bool highQuality, double phase, double step, double gain, double* sum,
-            int count, double* last, bool avx2);
+            int count, double* last, bool avx2, bool avx512 = false);
 
 // One sample of the same, for a voice stepped on its own.
 void readBack(const double* pairs, int n, bool highQuality, double phase, double gain, double* out);

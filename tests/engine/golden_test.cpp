@@ -114,7 +114,11 @@ const Golden kGolden[] = {
 };
 
 TEST(GoldenTest, RendersKeepTheirBitsAtEveryBlockSize) {
-    std::printf("    grains play with %s\n", engine_test::makeEffect()->pool().usesAvx2() ? "AVX2" : "SSE2");
+    {
+        const auto effect = engine_test::makeEffect();
+        std::printf("    grains play with %s\n",
+                    effect->pool().usesAvx512() ? "AVX-512" : effect->pool().usesAvx2() ? "AVX2" : "SSE2");
+    }
     bool allMatch = true;
     for (const Golden& g : kGolden) {
         const std::uint64_t expected[] = {g.doubleDigest, g.floatDigest, g.accumulateDigest};
@@ -144,6 +148,19 @@ TEST(GoldenTest, TheSse2FormGivesTheSameBits) {
         EXPECT_EQ(engine_test::render(g.render, Entry::Float, 13), g.floatDigest);
     }
     sprinz::grain_runs::allowAvx2(true);
+}
+
+// Where AVX-512 is there too, play takes eight samples at a pass; the
+// two-sample AVX2 form must give the same bits.
+TEST(GoldenTest, TheAvx2FormGivesTheSameBits) {
+    sprinz::grain_runs::allowAvx512(false);
+    EXPECT_FALSE(engine_test::makeEffect()->pool().usesAvx512());
+    for (const Golden& g : kGolden) {
+        SCOPED_TRACE(g.render.name);
+        EXPECT_EQ(engine_test::render(g.render, Entry::Double, 512), g.doubleDigest);
+        EXPECT_EQ(engine_test::render(g.render, Entry::Float, 13), g.floatDigest);
+    }
+    sprinz::grain_runs::allowAvx512(true);
 }
 
 // The digests have to be able to tell renders apart.

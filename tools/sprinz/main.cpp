@@ -15,12 +15,22 @@
 #include "preset_command.h"
 #include "demo/demo_effect.h"
 #include "plugin/entry.h"
+#include "plugin/granular_effect.h"
 #include "render.h"
 #include "validate.h"
 
 namespace {
 
 using namespace sprinz::tool;
+
+// The built-in effect for rendering: nothing shows its editor there, so the
+// skin and its pictures are not decoded.
+vst::AEffect* VST_CALL renderPluginMain(vst::HostCallback host) {
+    if (host == nullptr) return nullptr;
+    if (host(nullptr, vst::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
+    sprinz::GranularEffect* effect = sprinz::createEffectInstance(host, false);
+    return effect != nullptr ? effect->getAeffect() : nullptr;
+}
 
 const char kGeneralHelp[] =
     "usage: sprinz COMMAND [OPTIONS]\n"
@@ -280,6 +290,7 @@ int main(int argc, char** argv) {
         std::fputs(report.c_str(), stdout);
         return std::fflush(stdout) == 0 ? kExitOk : fail(kExitFailed, "cannot write the report");
     }
-    const int status = runRender(line.render, builtIn, failure);
+    const BuiltInEffect renderOnly{&renderPluginMain, &sprinz::setRandomSeed};
+    const int status = runRender(line.render, renderOnly, failure);
     return status == kExitOk ? kExitOk : fail(status, failure);
 }

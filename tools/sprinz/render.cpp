@@ -75,42 +75,52 @@ void callProcess(vst::AEffect& e, double** in, double** out, vst::Int32 frames) 
     e.processDoubleReplacing(&e, in, out, frames);
 }
 
+// The file is read and written many blocks at a time: far fewer calls into
+// the library and the system than one a block. The effect gets the same
+// blocks as before.
+constexpr int kFileFrames = 16384;
+
 template <typename Sample>
 int processFile(EffectHost& host, AudioReader& reader, AudioWriter& writer, const RenderOptions& options,
                 ProgressBar& progress, std::string& error) {
     const int block = options.block;
+    const int span = block >= kFileFrames ? block : kFileFrames / block * block;
     std::string why;
     vst::AEffect& e = host.effect();
     const int channels = reader.info().channels;
     PinBuffers<Sample> inputs(e.numInputs, block);
     PinBuffers<Sample> outputs(e.numOutputs, block);
-    std::vector<double> interleaved(static_cast<std::size_t>(block) * static_cast<std::size_t>(channels));
+    std::vector<double> interleaved(static_cast<std::size_t>(span) * static_cast<std::size_t>(channels));
     for (;;) {
-        const std::int64_t got = reader.read(interleaved.data(), block, why);
+        const std::int64_t got = reader.read(interleaved.data(), span, why);
         if (got < 0) {
             error = "cannot read " + options.input + ": " + why;
             return kExitFailed;
         }
         if (got == 0) break;
-        const auto frames = static_cast<std::size_t>(got);
-        for (int pin = 0; pin < inputs.count(); ++pin) {
-            std::vector<Sample>& in = inputs.pin(pin);
-            for (std::size_t f = 0; f < frames; ++f)
-                in[f] = pin < channels ? static_cast<Sample>(interleaved[f * channels + pin]) : Sample(0);
-        }
-        for (int pin = 0; pin < outputs.count(); ++pin)
-            std::fill(outputs.pin(pin).begin(), outputs.pin(pin).end(), Sample(0));
-        callProcess(e, inputs.pointers(), outputs.pointers(), static_cast<vst::Int32>(got));
-        for (int c = 0; c < channels; ++c) {
-            // An effect with fewer outputs than the file has channels fills the rest from its last.
-            const std::vector<Sample>& out = outputs.pin(c < outputs.count() ? c : outputs.count() - 1);
-            for (std::size_t f = 0; f < frames; ++f) interleaved[f * channels + c] = out[f];
+        for (std::int64_t at = 0; at < got; at += block) {
+            const std::int64_t count = got - at < block ? got - at : block;
+            const auto frames = static_cast<std::size_t>(count);
+            double* samples = interleaved.data() + static_cast<std::size_t>(at) * static_cast<std::size_t>(channels);
+            for (int pin = 0; pin < inputs.count(); ++pin) {
+                std::vector<Sample>& in = inputs.pin(pin);
+                for (std::size_t f = 0; f < frames; ++f)
+                    in[f] = pin < channels ? static_cast<Sample>(samples[f * channels + pin]) : Sample(0);
+            }
+            for (int pin = 0; pin < outputs.count(); ++pin)
+                std::fill(outputs.pin(pin).begin(), outputs.pin(pin).end(), Sample(0));
+            callProcess(e, inputs.pointers(), outputs.pointers(), static_cast<vst::Int32>(count));
+            for (int c = 0; c < channels; ++c) {
+                // An effect with fewer outputs than the file has channels fills the rest from its last.
+                const std::vector<Sample>& out = outputs.pin(c < outputs.count() ? c : outputs.count() - 1);
+                for (std::size_t f = 0; f < frames; ++f) samples[f * channels + c] = out[f];
+            }
+            progress.advance(count);
         }
         if (!writer.write(interleaved.data(), got, why)) {
             error = "cannot write " + options.output + ": " + why;
             return kExitFailed;
         }
-        progress.advance(got);
     }
     return kExitOk;
 }
