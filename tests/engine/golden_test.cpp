@@ -137,29 +137,30 @@ TEST(GoldenTest, RendersKeepTheirBitsAtEveryBlockSize) {
     EXPECT_TRUE(allMatch) << "the lines above give the digests this build computes";
 }
 
-// Where the processor offers AVX2 the grains play two samples at a time;
+// Every golden render through whichever vector form the pool now takes.
+void expectGoldenDigests() {
+    for (const Golden& g : kGolden) {
+        SCOPED_TRACE(g.render.name);
+        EXPECT_EQ(engine_test::render(g.render, Entry::Double, 512), g.doubleDigest);
+        EXPECT_EQ(engine_test::render(g.render, Entry::Float, 13), g.floatDigest);
+    }
+}
+
+// Where the processor offers AVX2 the grains play four samples at a time;
 // the plain SSE2 form must give the same bits.
 TEST(GoldenTest, TheSse2FormGivesTheSameBits) {
     sprinz::grain_runs::allowAvx2(false);
     EXPECT_FALSE(engine_test::makeEffect()->pool().usesAvx2());
-    for (const Golden& g : kGolden) {
-        SCOPED_TRACE(g.render.name);
-        EXPECT_EQ(engine_test::render(g.render, Entry::Double, 512), g.doubleDigest);
-        EXPECT_EQ(engine_test::render(g.render, Entry::Float, 13), g.floatDigest);
-    }
+    expectGoldenDigests();
     sprinz::grain_runs::allowAvx2(true);
 }
 
 // Where AVX-512 is there too, play takes eight samples at a pass; the
-// two-sample AVX2 form must give the same bits.
+// four-sample AVX2 form must give the same bits.
 TEST(GoldenTest, TheAvx2FormGivesTheSameBits) {
     sprinz::grain_runs::allowAvx512(false);
     EXPECT_FALSE(engine_test::makeEffect()->pool().usesAvx512());
-    for (const Golden& g : kGolden) {
-        SCOPED_TRACE(g.render.name);
-        EXPECT_EQ(engine_test::render(g.render, Entry::Double, 512), g.doubleDigest);
-        EXPECT_EQ(engine_test::render(g.render, Entry::Float, 13), g.floatDigest);
-    }
+    expectGoldenDigests();
     sprinz::grain_runs::allowAvx512(true);
 }
 
