@@ -221,7 +221,9 @@ void disconnect(EmbeddingObject& e) {
         if (e.gc != 0) xcb_free_gc(e.connection, e.gc);
         // A parent that the host destroyed took the window with it.
         if (e.window != 0) xcb_destroy_window(e.connection, e.window);
-        xcb_flush(e.connection);
+        // A round trip, not a flush: the window is gone for every client,
+        // the host's among them, once the close returns.
+        sync(e);
     }
     xcb_disconnect(e.connection);
     e.connection = nullptr;
