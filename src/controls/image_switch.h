@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "controls/toggle_gesture.h"
+#include "controls/press_gesture.h"
 #include "controls/image_frame_control.h"
 #include "skin/skin_factory.h"
 

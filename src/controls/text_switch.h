@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "controls/toggle_gesture.h"
+#include "controls/press_gesture.h"
 #include "skin/font.h"
 #include "skin/skin_factory.h"
 #include "ui/canvas/colour.h"

@@ -173,7 +173,12 @@ TEST_F(SkinResourcesTest, GlyphsPastTheStripAreNotReadFromOutsideIt) {
     auto font = bitmapFont("CharHeight 10\nCharDefaultWidth 20\n", 30, 10);  // the strip holds 1.5 glyphs
     ASSERT_TRUE(font);
     font->drawText(canvas, "~!\"", 0, 0, 100, 10, sprinz::kAlignLeft);  // glyphs far beyond the strip
-    SUCCEED();
+    EXPECT_EQ(at(0, 0), 0u);                 // '~' starts far past the strip: nothing
+    EXPECT_EQ(at(20, 0), 20u << 16);         // '!' is cut at the strip's edge
+    EXPECT_EQ(at(29, 9), (29u << 16) | (9u << 8));
+    EXPECT_EQ(at(30, 0), 0u);
+    EXPECT_EQ(at(40, 0), 0u);                // '"' lies wholly past it
+    EXPECT_EQ(at(59, 9), 0u);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "controls/toggle_gesture.h"
+#include "controls/press_gesture.h"
 
 #include "plugin/plugin_base.h"
 
