@@ -60,6 +60,7 @@ private:
     void run(Sample** inputs, Sample** outputs, vst::Int32 frames);
 
     EngineSettings settings_;
+    EngineSettingValues block_;  // the audio thread's: the set its blocks use
     GrainPool pool_;
     std::atomic<bool> bypass_{false};
     bool stereoIn_ = true;
