@@ -13,6 +13,10 @@ constexpr std::size_t kListStep = 32;
 // taken as it is (a value read meanwhile mixes two doubles' bytes, which
 // every reader copes with, as with any value a host writes).
 constexpr int kReadAttempts = 4;
+// A pending value is stored by the audio thread too, which must never take
+// a lock that a library might hide in a wider atomic.
+static_assert(std::atomic<double>::is_always_lock_free, "pending values need lock-free doubles");
+static_assert(std::atomic<vst::Int32>::is_always_lock_free, "the program index needs a lock-free integer");
 }  // namespace
 
 // Marks the bank odd for the time the holder of the write turn changes it.
