@@ -92,7 +92,9 @@ void GranularEffect::resetEngine() {
     stereoOut_ = isOutputConnected(1);
     pool_.reset();
     publishParameters();
-    // No block runs now, so the audio thread's copy can be set from here.
+    // No block runs now, so the audio thread's copy can be set from here
+    // (mixed only if another thread publishes right now, and then whole
+    // again from the first block).
     if (!settings_.read(block_)) block_ = settings_.snapshot();
 }
 

@@ -3,22 +3,25 @@
 // parameter, program and chunk request from them, and offers hooks that a
 // concrete effect fills in.
 //
-// Threads. Every call here may come from any thread; the bank has one
-// writer at a time, the holder of the write turn:
+// Threads. The bank has one writer at a time, the holder of the write turn:
 //   - parameter writes (setParameter, writeParameter, writeParameterText,
-//     string2parameter) and program changes never wait, so they may come
-//     from the audio thread too: when another thread holds the turn, the
-//     value (or program) is left in a pending slot, and the holder applies
-//     it before it gives the turn up;
-//   - chunk saves and restores, program renames and resetEngine's publish
-//     wait for the turn (by yielding), so they belong to threads other
-//     than the audio thread;
-//   - the holder ends every change by applyParameters, so the hook runs on
-//     one thread at a time and sees the bank as it is: the last change is
-//     always the one published;
-//   - reads (values, texts, names) take no turn: values are read whole or
-//     again (the bank sequence, odd while a write is under way), texts are
-//     made from a value on each call into the caller's buffer.
+//     string2parameter) and program changes never wait, so any thread may
+//     make them, the audio thread included: when another thread holds the
+//     turn, the value (or program) is left in a pending slot, and the
+//     holder applies what is pending (the program first, then the values,
+//     into the program current then) before it gives the turn up;
+//   - chunk saves and restores, program renames and publishParameters wait
+//     for the turn (by yielding), so they belong to threads other than the
+//     audio thread; getChunk's copy is good until the next getChunk;
+//   - the holder ends every change with applyParameters, so the hook runs
+//     on one thread at a time and sees the bank as the last change left
+//     it; parameterChanged runs on the holder's thread too;
+//   - reads (values, texts, names) take no turn and never wait: a value a
+//     write changes during the read is read again (the bank sequence is
+//     odd while the holder writes), texts are made from the value on each
+//     call into the caller's buffer;
+//   - the processing entries belong to the effect (GranularEffect reads
+//     only its published settings there).
 #pragma once
 
 #include <atomic>
