@@ -248,13 +248,13 @@ validate_one() {  # build-name command...
 }
 validate_checks() {
   local seconds=2
-  validate_one linux dist/linux-x86_64/sprinz validate --plugin dist/linux-x86_64/Sprinz.so --seconds $seconds
-  validate_one linux-asan build/linux-asan/bin/sprinz validate --plugin build/linux-asan/bin/Sprinz.so \
+  validate_one linux dist/linux-x86_64/sprinz validate --strict --plugin dist/linux-x86_64/Sprinz.so --seconds $seconds
+  validate_one linux-asan build/linux-asan/bin/sprinz validate --strict --plugin build/linux-asan/bin/Sprinz.so \
     --seconds $seconds
   if [[ $wine_ready -eq 1 ]]; then
     local arch
     for arch in windows-x86 windows-x64; do
-      validate_one "$arch" wine "dist/$arch/sprinz.exe" validate --plugin "dist/$arch/Sprinz.dll" --seconds $seconds
+      validate_one "$arch" wine "dist/$arch/sprinz.exe" validate --strict --plugin "dist/$arch/Sprinz.dll" --seconds $seconds
     done
   else
     echo "not ok - validate under Wine: no Wine prefix"

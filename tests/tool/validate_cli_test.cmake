@@ -27,7 +27,7 @@ expect_lines("${good_OUT}"
   "ok - bypass\n"
   "ok - state\n"
   "ok - editor # skip: the effect announces no editor"
-  "11 passed, 0 failed\n$")
+  "11 passed, 0 warned, 0 failed\n$")
 
 run(bad ${SPRINZ} validate --plugin ${FAULTY} --seconds 1 --timeout 5)
 if(NOT bad EQUAL 1)
@@ -44,7 +44,7 @@ expect_lines("${bad_OUT}"
   # A sanitizer build ends the child with its report instead of the signal.
   "not ok - state: (crashed \\((signal 11 SIGSEGV|exception 0xC0000005 access violation)\\)|ended with exit status)"
   "not ok - threads: effGetParamLabel"
-  "5 passed, 6 failed\n$")
+  "5 passed, 0 warned, 6 failed\n$")
 
 expect(2 "unknown option" ${SPRINZ} validate --frobnicate)
 expect(2 "unknown check 'nope'" ${SPRINZ} validate --only nope)

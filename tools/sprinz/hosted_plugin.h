@@ -6,10 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "check_result.h"
 
 namespace sprinz::tool {
 
@@ -28,6 +31,28 @@ struct ParameterEvent {
     int frame = 0;
     int index = 0;
     double value = 0.0;
+};
+
+// What the main thread may do while another thread is in `process`, as the
+// format allows; the validator's threads check does exactly these.
+struct ConcurrentCalls {
+    bool setValue = false;      // a parameter change the host queues for the audio thread
+    bool saveState = false;
+    bool restoreState = false;
+    bool texts = true;          // valueText and textValue
+};
+
+// A check of one format's own, which `sprinz validate` runs after the
+// shared ones, each in a process of its own. It opens the plug-in itself.
+struct FormatCheckContext {
+    std::string plugin;         // the --plugin argument
+    std::uint64_t seed = 1;
+    int seconds = 2;
+};
+struct FormatCheck {
+    std::string name;
+    std::function<CheckResult(const FormatCheckContext&)> run;
+    bool timed = false;         // runs for --seconds
 };
 
 class HostedPlugin {
@@ -74,6 +99,13 @@ public:
     virtual bool openEditor(void* /*parent*/) { return false; }
     virtual void idleEditor() {}
     virtual void closeEditor() {}
+
+    // What may overlap processing; see ConcurrentCalls.
+    virtual ConcurrentCalls concurrentCalls() const { return {}; }
+    // The format's own checks, run after the shared ones.
+    virtual std::vector<FormatCheck> formatChecks() const { return {}; }
+    // The file or folder it was loaded from, "" when unknown.
+    virtual std::string location() const { return {}; }
 };
 
 // What a --plugin argument names.

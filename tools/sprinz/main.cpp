@@ -9,6 +9,7 @@
 #include "editor_command.h"
 #include "editor_script.h"
 #include "host.h"
+#include "hosted_commands.h"
 #include "info.h"
 #include "options.h"
 #include "platform/host_stdio.h"
@@ -260,7 +261,8 @@ int main(int argc, char** argv) {
     std::string failure;
     if (line.command == Command::Info) {
         std::string report;
-        const int status = runInfo(line.info, builtIn, report, failure);
+        const int status = isHostedPlugin(line.info.plugin) ? runHostedInfo(*line.info.plugin, report, failure)
+                                                            : runInfo(line.info, builtIn, report, failure);
         if (status != kExitOk) return fail(status, failure);
         std::fputs(report.c_str(), stdout);
         return std::fflush(stdout) == 0 ? kExitOk : fail(kExitFailed, "cannot write the report");
@@ -291,6 +293,7 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? kExitOk : fail(kExitFailed, "cannot write the report");
     }
     const BuiltInEffect renderOnly{&renderPluginMain, &sprinz::setRandomSeed};
-    const int status = runRender(line.render, renderOnly, failure);
+    const int status = isHostedPlugin(line.render.plugin) ? runHostedRender(line.render, failure)
+                                                          : runRender(line.render, renderOnly, failure);
     return status == kExitOk ? kExitOk : fail(status, failure);
 }
