@@ -46,10 +46,7 @@ int findParameter(HostedPlugin& p, const std::string& wanted) {
 }  // namespace
 
 int runHostedRender(const RenderOptions& options, std::string& error) {
-    if (options.seed) {
-        error = "--seed seeds the built-in Sprinz only; a loaded plug-in cannot be seeded";
-        return kExitBadInput;
-    }
+    // The option parser has refused --seed with --plugin already.
     if (options.preset) {
         error = "--preset loads .fxp and .fxb files into VST 2.4 plug-ins only; use --program for this plug-in's presets";
         return kExitBadInput;

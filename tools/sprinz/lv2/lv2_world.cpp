@@ -1,6 +1,8 @@
 #include "lv2_world.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 
 namespace sprinz::tool::lv2 {
@@ -44,6 +46,22 @@ Lv2World& Lv2World::get() {
 
 Lv2World::Lv2World() {
     world_ = lilv_world_new();
+    // lilv crashes on a relative folder in LV2_PATH: hand it absolute ones.
+    if (const char* path = std::getenv("LV2_PATH")) {
+        std::string absolute;
+        std::string entry;
+        std::istringstream entries(path);
+        while (std::getline(entries, entry, ':')) {
+            if (entry.empty()) continue;
+            std::error_code ec;
+            const std::filesystem::path full = entry[0] == '~' ? std::filesystem::path(entry)
+                                                               : std::filesystem::absolute(entry, ec);
+            absolute += (absolute.empty() ? "" : ":") + (ec ? entry : full.string());
+        }
+        LilvNode* option = lilv_new_string(world_, absolute.c_str());
+        lilv_world_set_option(world_, LILV_OPTION_LV2_PATH, option);
+        lilv_node_free(option);
+    }
     lilv_world_load_all(world_);
     map_ = {this, &mapCallback};
     unmap_ = {this, &unmapCallback};
