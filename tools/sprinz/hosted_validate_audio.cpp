@@ -2,10 +2,12 @@
 // against out of place, one block against the same split in pieces with
 // the same events at the same frames, processing while the main thread
 // does what the format allows, and the editor opened and closed.
+#include <array>
 #include <atomic>
 #include <cfloat>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <thread>
@@ -55,6 +57,13 @@ std::vector<ParameterEvent> eventsOf(const HostedPlugin& p, int block) {
     return events;
 }
 
+// Where block `n` is cut in the split render: three pieces, one of them
+// often empty or a single frame.
+std::array<int, 4> splitOf(int n) {
+    const int a = (n * 53) % kBlock;
+    return {0, a, a + (n * 29) % (kBlock - a), kBlock};
+}
+
 // Two seconds of noise with events through a fresh instance.
 std::vector<float> render(const FormatCheckContext& context, Mode mode, std::string& error) {
     std::vector<float> out;
@@ -77,9 +86,7 @@ std::vector<float> render(const FormatCheckContext& context, Mode mode, std::str
             }
             ok = p.process(in.data(), b.out(), kBlock, events);
         } else if (mode == Mode::Split) {
-            // Three pieces, one of them often empty or a single frame.
-            const int a = (n * 53) % kBlock;
-            const int cuts[] = {0, a, a + (n * 29) % (kBlock - a), kBlock};
+            const std::array<int, 4> cuts = splitOf(n);
             for (int piece = 0; piece < 3 && ok; ++piece) {
                 const int from = cuts[piece], to = cuts[piece + 1];
                 std::vector<ParameterEvent> local;
@@ -172,15 +179,27 @@ CheckResult checkProcessing(const FormatCheckContext& context) {
     const bool exact = firstDifference(reference, render(context, Mode::OutOfPlace, error)) < 0;
     if (!error.empty()) return failed(error);
     const double level = rms(reference);
+    std::string note;
     for (Mode mode : {Mode::InPlace, Mode::Split}) {
         const std::vector<float> other = render(context, mode, error);
         if (!error.empty()) return failed(error);
         if (exact) {
             const long long at = firstDifference(reference, other);
-            if (at >= 0)
-                return failed(std::string(modeName(mode)) + " differs from one block out of place at " +
-                              frameText(at, outputs) + " (" + std::to_string(other[static_cast<std::size_t>(at)]) +
-                              " against " + std::to_string(reference[static_cast<std::size_t>(at)]) + ")");
+            if (at < 0) continue;
+            char values[80];
+            std::snprintf(values, sizeof values, " (%.9g against %.9g)", other[static_cast<std::size_t>(at)],
+                          reference[static_cast<std::size_t>(at)]);
+            const std::string where = frameText(at, outputs) + values;
+            if (mode == Mode::InPlace) return failed("in place differs from out of place at " + where);
+            // A plug-in may smooth its parameters per run, so that its output
+            // depends on where the host cuts its blocks: hosts cut them
+            // differently, so it is reported, but as a warning.
+            const long long block = at / (static_cast<long long>(std::max(outputs, 1)) * kBlock);
+            const std::array<int, 4> cuts = splitOf(static_cast<int>(block));
+            note = "the output depends on where the host cuts its blocks: block " + std::to_string(block) +
+                   " run as " + std::to_string(cuts[1]) + ", " + std::to_string(cuts[2] - cuts[1]) + " and " +
+                   std::to_string(kBlock - cuts[2]) + " frames differs from one run of " + std::to_string(kBlock) +
+                   " at " + where;
             continue;
         }
         const double otherLevel = rms(other);
@@ -189,6 +208,7 @@ CheckResult checkProcessing(const FormatCheckContext& context) {
             return failed(std::string(modeName(mode)) + " has an output level of " + std::to_string(otherLevel) +
                           " where one block out of place has " + std::to_string(level));
     }
+    if (!note.empty()) return warned(note);
     return passed(exact ? "bit for bit, with events at the same frames"
                         : "compared by output level: the output differs from run to run");
 }

@@ -67,8 +67,9 @@ std::unique_ptr<Lv2Editor> Lv2Editor::open(const LilvPlugin* plugin, void* paren
     std::unique_ptr<Lv2Editor> self(new Lv2Editor());
     self->ui_ = std::make_unique<Opaque>();
     Opaque& o = *self->ui_;
-    static std::vector<std::pair<std::string, platform::DynamicLibrary*>> loaded;
-    for (auto& l : loaded)
+    // Kept for the process's life, the list included.
+    static auto* loaded = new std::vector<std::pair<std::string, platform::DynamicLibrary*>>();
+    for (auto& l : *loaded)
         if (l.first == binary) o.library = l.second;
     if (o.library == nullptr) {
         auto* library = new platform::DynamicLibrary();
@@ -77,7 +78,7 @@ std::unique_ptr<Lv2Editor> Lv2Editor::open(const LilvPlugin* plugin, void* paren
             delete library;
             return nullptr;
         }
-        loaded.emplace_back(binary, library);
+        loaded->emplace_back(binary, library);
         o.library = library;
     }
     using DescriptorFunction = const LV2UI_Descriptor* (*)(std::uint32_t);
