@@ -251,6 +251,9 @@ validate_checks() {
   validate_one linux dist/linux-x86_64/sprinz validate --strict --plugin dist/linux-x86_64/Sprinz.so --seconds $seconds
   validate_one linux-asan build/linux-asan/bin/sprinz validate --strict --plugin build/linux-asan/bin/Sprinz.so \
     --seconds $seconds
+  # The LV2 bundle, through the tool's LV2 host.
+  [[ -d dist/linux-x86_64/Sprinz.lv2 ]] && validate_one linux-lv2 dist/linux-x86_64/sprinz validate --strict \
+    --plugin dist/linux-x86_64/Sprinz.lv2 --seconds $seconds
   if [[ $wine_ready -eq 1 ]]; then
     local arch
     for arch in windows-x86 windows-x64; do

@@ -73,7 +73,8 @@ public:
     virtual int parameterCount() const = 0;
     virtual HostedParameter parameter(int index) const = 0;
     virtual double value(int index) const = 0;
-    // Outside the processing calls, from the main thread.
+    // From the main thread: outside the processing calls, or beside them
+    // where concurrentCalls() says so.
     virtual void setValue(int index, double value) = 0;
     virtual std::optional<std::string> valueText(int index, double value) const = 0;
     virtual std::optional<double> textValue(int index, const std::string& text) const = 0;
@@ -104,8 +105,6 @@ public:
     virtual ConcurrentCalls concurrentCalls() const { return {}; }
     // The format's own checks, run after the shared ones.
     virtual std::vector<FormatCheck> formatChecks() const { return {}; }
-    // The file or folder it was loaded from, "" when unknown.
-    virtual std::string location() const { return {}; }
 };
 
 // What a --plugin argument names.

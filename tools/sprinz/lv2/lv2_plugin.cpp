@@ -97,7 +97,6 @@ std::unique_ptr<Lv2Plugin> Lv2Plugin::open(const std::string& bundleOrUri, std::
     const LilvPlugin* plugin = Lv2World::get().find(bundleOrUri, error);
     if (plugin == nullptr) return nullptr;
     std::unique_ptr<Lv2Plugin> self(new Lv2Plugin(plugin));
-    self->location_ = bundleOrUri;
     if (!self->describe(error) || !self->instantiate(kOpenRate, kOpenFrames, error)) return nullptr;
     return self;
 }

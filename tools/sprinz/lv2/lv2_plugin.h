@@ -64,7 +64,6 @@ public:
 
     ConcurrentCalls concurrentCalls() const override;
     std::vector<FormatCheck> formatChecks() const override;
-    std::string location() const override { return location_; }
 
     // For the LV2 checks: the state as the plug-in stored it, and a restore
     // of properties as given, answering the plug-in's status.
@@ -96,7 +95,7 @@ private:
                              std::uint32_t type);
 
     const LilvPlugin* plugin_;
-    std::string location_, name_, vendor_, version_;
+    std::string name_, vendor_, version_;
     std::vector<Port> ports_;
     std::vector<int> audioIn_, audioOut_;  // port indices by channel
     std::vector<Parameter> params_;
