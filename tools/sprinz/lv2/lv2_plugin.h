@@ -105,7 +105,6 @@ private:
     bool inPlaceBroken_ = false;
     bool threadSafeRestore_ = false;
     std::vector<std::pair<std::string, std::string>> presets_;  // URI, label
-    int currentProgram_ = -1;
 
     LilvInstance* instance_ = nullptr;
     const LV2_State_Interface* state_ = nullptr;
