@@ -16,6 +16,8 @@
 
 namespace sprinz::tool {
 
+class EditorParent;
+
 struct HostedParameter {
     std::string id;      // the format's key: an LV2 symbol, a CLAP or VST 3 id as text
     std::string name;
@@ -48,6 +50,10 @@ struct FormatCheckContext {
     std::string plugin;         // the --plugin argument
     std::uint64_t seed = 1;
     int seconds = 2;
+    // A window for an editor to open in (see editor_parent.h); null with
+    // `why` set where there is none.
+    std::unique_ptr<EditorParent> (*makeEditorParent)(const char* title, int width, int height,
+                                                      std::string& why) = nullptr;
 };
 struct FormatCheck {
     std::string name;

@@ -6,6 +6,7 @@
 #include <random>
 #include <system_error>
 
+#include "editor_parent.h"
 #include "hosted_commands.h"
 #include "options.h"
 #include "platform/child_process.h"
@@ -72,7 +73,10 @@ const char kValidateHelp[] =
     "then the format's own: for LV2, lv2-rates (1 Hz to 768 kHz, runs of 0 and\n"
     "1 frame) and lv2-state-properties (each property the plug-in's\n"
     "state:interface stores restored cut short, emptied and as noise: a cut\n"
-    "one must be refused with an error status, leaving its state as it was).\n"
+    "one must be refused with an error status, leaving its state as it was)\n"
+    "and lv2-ui (the X11 UI opened 3 times while the host changes every port:\n"
+    "what it writes must go to control inputs, within their ranges, and its\n"
+    "ui:touch gestures must be balanced).\n"
     "\n"
     "Options:\n"
     "  --plugin PATH   validate the plug-in at PATH instead of the built-in\n"
@@ -139,7 +143,7 @@ std::string readFirstLine(const std::string& path) {
 // The hosted plug-in's child: the load probe writes "loaded" and then its
 // format's own checks, one a line ("NAME" or "NAME timed").
 int runHostedChild(const ValidateOptions& options) {
-    const FormatCheckContext context{*options.plugin, options.seed, options.seconds};
+    const FormatCheckContext context{*options.plugin, options.seed, options.seconds, &makeEditorParent};
     if (*options.only != kLoadProbe)
         for (const FormatCheck& c : hostedChecks())
             if (c.name == *options.only)

@@ -1,6 +1,7 @@
 // The fixture's X11 UI: a child window of the host's parent, its size
 // announced through ui:resize, events drained in idle, and the gain written
-// back to the host once it has heard the gain's value.
+// back to the host, inside a ui:touch gesture, once it has heard the gain's
+// value. With FIXTURE_FAULTY it writes a gain far outside the port's range.
 #include <xcb/xcb.h>
 
 #include <cstdint>
@@ -19,6 +20,7 @@ struct Ui {
     xcb_window_t window = 0;
     LV2UI_Write_Function write = nullptr;
     LV2UI_Controller controller = nullptr;
+    const LV2UI_Touch* touch = nullptr;
     bool echoed = false;
 };
 
@@ -26,9 +28,11 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char*, const char*, LV2U
                          LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features) {
     void* parent = nullptr;
     const LV2UI_Resize* resize = nullptr;
+    const LV2UI_Touch* touch = nullptr;
     for (int i = 0; features != nullptr && features[i] != nullptr; ++i) {
         if (std::strcmp(features[i]->URI, LV2_UI__parent) == 0) parent = features[i]->data;
         if (std::strcmp(features[i]->URI, LV2_UI__resize) == 0) resize = static_cast<const LV2UI_Resize*>(features[i]->data);
+        if (std::strcmp(features[i]->URI, LV2_UI__touch) == 0) touch = static_cast<const LV2UI_Touch*>(features[i]->data);
     }
     if (parent == nullptr) return nullptr;
     auto* ui = new (std::nothrow) Ui();
@@ -41,6 +45,7 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char*, const char*, LV2U
     }
     ui->write = write;
     ui->controller = controller;
+    ui->touch = touch;
     const xcb_setup_t* setup = xcb_get_setup(ui->connection);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
     ui->window = xcb_generate_id(ui->connection);
@@ -69,7 +74,13 @@ void portEvent(LV2UI_Handle handle, std::uint32_t port, std::uint32_t size, std:
     // The gain port (4) once, written back as a UI would after a gesture.
     if (port == 4 && size == sizeof(float) && protocol == 0 && !ui->echoed) {
         ui->echoed = true;
+        if (ui->touch != nullptr) ui->touch->touch(ui->touch->handle, port, true);
+#if defined(FIXTURE_FAULTY)
+        const float wild = 100.0f;
+        buffer = &wild;
+#endif
         ui->write(ui->controller, port, sizeof(float), 0, buffer);
+        if (ui->touch != nullptr) ui->touch->touch(ui->touch->handle, port, false);
     }
 }
 

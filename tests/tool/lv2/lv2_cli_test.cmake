@@ -64,8 +64,13 @@ if(NOT good EQUAL 0)
   message(FATAL_ERROR "validate on the good fixture: exit status ${good}:\n${good_OUT}${good_ERR}")
 endif()
 set(editor_line "ok - editor( # skip: [^\n]*)?\n")
+set(ui_line "ok - lv2-ui( # skip: [^\n]*)?\n")
+set(bad_ui_line "ok - lv2-ui # skip[^\n]*\n11 passed, 0 warned, 2 failed\n$")
 if(DEFINED ENV{DISPLAY})
+  set(bad_ui_line "not ok - lv2-ui: the UI sent a write to port 4 of 100.000000, outside the port's range\n10 passed, 0 warned, 3 failed\n$")
   set(editor_line "ok - editor\n")
+  # One gain written back per opening, inside a gesture.
+  set(ui_line "ok - lv2-ui \\(3 port writes and 3 touches from the UI, all to control inputs within range\\)\n")
 endif()
 expect_lines("${good_OUT}"
   "ok - identity \\('Fixture good' by 'Tests', urn:sprinz-tests:fixture-good, 2 in, 2 out, 2 parameters, 1 programs\\)"
@@ -75,7 +80,8 @@ expect_lines("${good_OUT}"
   "${editor_line}"
   "ok - lv2-rates"
   "ok - lv2-state-properties \\(3 damaged states refused, 0 of noise taken\\)"
-  "12 passed, 0 warned, 0 failed\n$")
+  "${ui_line}"
+  "13 passed, 0 warned, 0 failed\n$")
 
 run(bad ${SPRINZ} validate --plugin ${FAULTY} --seconds 1)
 if(NOT bad EQUAL 1)
@@ -85,7 +91,7 @@ expect_lines("${bad_OUT}"
   "ok - parameters"
   "not ok - hostile-values: parameter 0 'gain' set to nan: NaN or infinity out of finite input"
   "not ok - lv2-state-properties: property <urn:sprinz-tests:fixture-faulty#trim> cut to half its size was restored with LV2_STATE_SUCCESS"
-  "10 passed, 0 warned, 2 failed\n$")
+  "${bad_ui_line}")
 expect(2 "unknown check 'nope'" ${SPRINZ} validate --plugin ${GOOD} --only nope)
 
 # Debian's LV2 plug-ins (Ardour's) load and run; what they fail is theirs.

@@ -1,9 +1,11 @@
 // The LV2 checks of `sprinz validate`, beyond the ones every format gets:
-// the sample rates and run lengths LV2 hosts use, and the properties of the
-// plug-in's state:interface restored damaged one by one.
+// the sample rates and run lengths LV2 hosts use, the properties of the
+// plug-in's state:interface restored damaged one by one, and the UI's side
+// of the port protocol.
 #include <cmath>
 #include <cstdint>
 
+#include "editor_parent.h"
 #include "lv2_plugin.h"
 
 namespace sprinz::tool::lv2 {
@@ -106,10 +108,47 @@ CheckResult checkStateProperties(const FormatCheckContext& context) {
                   " of noise taken");
 }
 
+CheckResult checkUi(const FormatCheckContext& context) {
+    std::string error;
+    std::unique_ptr<Lv2Plugin> plugin = Lv2Plugin::open(context.plugin, error);
+    if (!plugin) return failed(error);
+    if (!plugin->hasEditor()) return skipped("the plug-in has no X11 UI");
+    std::string why;
+    std::unique_ptr<EditorParent> parent =
+        context.makeEditorParent != nullptr ? context.makeEditorParent("sprinz validate", 640, 480, why) : nullptr;
+    if (!parent) return skipped(why.empty() ? "no window to open the UI in" : why);
+    if (!plugin->activate(44100.0, kBlock)) return failed("activate failed");
+    int writes = 0, touches = 0;
+    std::uint32_t state = 21;
+    for (int round = 0; round < 3; ++round) {
+        if (!plugin->openEditor(parent->nativeHandle())) return failed("the UI did not open");
+        // The host's changes reach the UI as port events in its idle.
+        for (int n = 0; n < 4; ++n) {
+            for (int i = 0; i < plugin->parameterCount(); ++i) {
+                const HostedParameter p = plugin->parameter(i);
+                plugin->setValue(i, p.minimum + (p.maximum - p.minimum) * ((round * 5 + n * 3 + i) % 11) / 10.0);
+            }
+            runNoise(*plugin, 1, kBlock, state);
+            parent->pump(0);
+            plugin->idleEditor();
+        }
+        plugin->closeEditor();
+        const Lv2Editor::Stats stats = plugin->editorStats();
+        if (!stats.fault.empty()) return failed("the UI sent " + stats.fault);
+        if (stats.held) return failed("the UI closed with a touch begun and never released");
+        writes += stats.writes;
+        touches += stats.touches;
+    }
+    return passed(std::to_string(writes) + " port writes and " + std::to_string(touches) +
+                  " touches from the UI, all to control inputs within range");
+}
+
 }  // namespace
 
 std::vector<FormatCheck> Lv2Plugin::formatChecks() const {
-    return {{"lv2-rates", &checkRates, false}, {"lv2-state-properties", &checkStateProperties, false}};
+    return {{"lv2-rates", &checkRates, false},
+            {"lv2-state-properties", &checkStateProperties, false},
+            {"lv2-ui", &checkUi, false}};
 }
 
 }  // namespace sprinz::tool::lv2

@@ -1,5 +1,6 @@
 #include "lv2_editor.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -34,6 +35,7 @@ struct Lv2Editor::Opaque {
     LV2UI_Handle handle = nullptr;
     const LV2UI_Idle_Interface* idle = nullptr;
     LV2UI_Resize resize{};
+    LV2UI_Touch touch{};
     std::vector<LV2_Feature> records;
     std::vector<const LV2_Feature*> features;
 };
@@ -99,11 +101,13 @@ std::unique_ptr<Lv2Editor> Lv2Editor::open(const LilvPlugin* plugin, void* paren
     }
     Lv2World& w = Lv2World::get();
     o.resize = {self.get(), &Lv2Editor::resizeFunction};
+    o.touch = {self.get(), &Lv2Editor::touchFunction};
     o.records = {
         {LV2_UI__parent, parent},
         {LV2_URID__map, w.mapFeature()},
         {LV2_URID__unmap, w.unmapFeature()},
         {LV2_UI__resize, &o.resize},
+        {LV2_UI__touch, &o.touch},
         {LV2_UI__idleInterface, nullptr},
     };
     for (const LV2_Feature& f : o.records) o.features.push_back(&f);
@@ -128,17 +132,60 @@ Lv2Editor::~Lv2Editor() {
         ui_->descriptor->cleanup(ui_->handle);
 }
 
+bool Lv2Editor::isControlInput(std::uint32_t port) const {
+    for (std::uint32_t p : controls_.inputs)
+        if (p == port) return true;
+    return false;
+}
+
 void Lv2Editor::writeFunction(void* controller, std::uint32_t port, std::uint32_t size, std::uint32_t protocol,
                               const void* buffer) {
     auto* self = static_cast<Lv2Editor*>(controller);
-    if (self == nullptr || protocol != 0 || size != sizeof(float) || buffer == nullptr) return;
-    bool known = false;
-    for (std::uint32_t p : self->controls_.ports) known = known || p == port;
-    if (!known) return;
+    if (self == nullptr) return;
+    Stats& s = self->stats_;
+    const std::string what = "a write to port " + std::to_string(port);
+    // Other protocols carry atoms to atom ports, which this host leaves alone.
+    if (protocol != 0) return;
+    if (!self->isControlInput(port)) {
+        if (s.fault.empty()) s.fault = what + ", which is no control input";
+        return;
+    }
+    if (size != sizeof(float) || buffer == nullptr) {
+        if (s.fault.empty()) s.fault = what + " of " + std::to_string(size) + " bytes, not one float";
+        return;
+    }
     float v = 0.0f;
     std::memcpy(&v, buffer, sizeof v);
-    ++self->writes_;
+    if (!self->controls_.inRange(port, v) && s.fault.empty())
+        s.fault = what + " of " + std::to_string(v) + ", outside the port's range";
+    ++s.writes;
     self->controls_.write(port, v);
+}
+
+void Lv2Editor::touchFunction(void* handle, std::uint32_t port, bool grabbed) {
+    auto* self = static_cast<Lv2Editor*>(handle);
+    Stats& s = self->stats_;
+    const std::string what = std::string(grabbed ? "a touch" : "a release") + " of port " + std::to_string(port);
+    if (!self->isControlInput(port)) {
+        if (s.fault.empty()) s.fault = what + ", which is no control input";
+        return;
+    }
+    std::vector<std::uint32_t>& held = self->grabbed_;
+    const auto at = std::find(held.begin(), held.end(), port);
+    if (grabbed) {
+        if (at != held.end() && s.fault.empty()) s.fault = what + " already touched";
+        if (at == held.end()) held.push_back(port);
+        ++s.touches;
+    } else {
+        if (at == held.end() && s.fault.empty()) s.fault = what + " never touched";
+        if (at != held.end()) held.erase(at);
+    }
+}
+
+Lv2Editor::Stats Lv2Editor::stats() const {
+    Stats s = stats_;
+    s.held = !grabbed_.empty();
+    return s;
 }
 
 int Lv2Editor::resizeFunction(void* handle, int width, int height) {

@@ -431,8 +431,14 @@ bool Lv2Plugin::openEditor(void* parent) {
         const Port& p = ports_[port];
         return p.kind == Port::Kind::ControlIn ? static_cast<float>(value(p.slot)) : controls_[port];
     };
-    for (const Port& p : ports_)
+    for (const Port& p : ports_) {
         if (p.kind == Port::Kind::ControlIn || p.kind == Port::Kind::ControlOut) controls.ports.push_back(p.index);
+        if (p.kind == Port::Kind::ControlIn) controls.inputs.push_back(p.index);
+    }
+    controls.inRange = [this](std::uint32_t port, float v) {
+        const HostedParameter& info = params_[static_cast<std::size_t>(ports_[port].slot)].info;
+        return v >= std::min(info.minimum, info.maximum) && v <= std::max(info.minimum, info.maximum);
+    };
     std::string ignored;
     editor_ = Lv2Editor::open(plugin_, parent, std::move(controls), ignored);
     return editor_ != nullptr;
@@ -442,7 +448,11 @@ void Lv2Plugin::idleEditor() {
     if (editor_ != nullptr) editor_->idle();
 }
 
-void Lv2Plugin::closeEditor() { editor_.reset(); }
+void Lv2Plugin::closeEditor() {
+    if (editor_ == nullptr) return;
+    editorStats_ = editor_->stats();
+    editor_.reset();
+}
 
 }  // namespace lv2
 }  // namespace sprinz::tool

@@ -71,6 +71,8 @@ public:
     std::optional<SavedState> saveProperties();
     LV2_State_Status restoreProperties(const SavedState& state);
     double instanceRate() const { return rate_; }
+    // What the UI did while it was last open.
+    Lv2Editor::Stats editorStats() const { return editorStats_; }
 
 private:
     struct Port {
@@ -126,6 +128,7 @@ private:
     std::vector<std::vector<float>> cv_;
 
     std::unique_ptr<Lv2Editor> editor_;
+    Lv2Editor::Stats editorStats_;
 };
 
 }  // namespace sprinz::tool::lv2
