@@ -111,6 +111,8 @@ bool Lv2Plugin::describe(std::string& error) {
     const std::uint32_t count = lilv_plugin_get_num_ports(plugin_);
     ports_.resize(count);
     controls_.assign(count, 0.0f);
+    reported_.reset(new std::atomic<float>[count]);
+    for (std::uint32_t k = 0; k < count; ++k) reported_[k].store(0.0f);
     std::vector<float> mins(count), maxs(count), defs(count);
     lilv_plugin_get_port_ranges_float(plugin_, mins.data(), maxs.data(), defs.data());
     if (lilv_plugin_has_latency(plugin_)) latencyPort_ = static_cast<int>(lilv_plugin_get_latency_port_index(plugin_));
@@ -273,7 +275,7 @@ void Lv2Plugin::connectFixedPorts() {
 
 int Lv2Plugin::latencyFrames() const {
     if (latencyPort_ < 0) return 0;
-    const float v = controls_[static_cast<std::size_t>(latencyPort_)];
+    const float v = reported_[static_cast<std::size_t>(latencyPort_)].load(std::memory_order_relaxed);
     return std::isfinite(v) && v >= 0.0f && v < 1e9f ? static_cast<int>(std::lround(v)) : 0;
 }
 
@@ -402,6 +404,8 @@ bool Lv2Plugin::process(const float* const* inputs, float* const* outputs, int f
         at = end;
     } while (at < frames);
     while (next < events.size()) apply(events[next++]);
+    for (const Port& p : ports_)
+        if (p.kind == Port::Kind::ControlOut) reported_[p.index].store(controls_[p.index], std::memory_order_relaxed);
     return true;
 }
 
@@ -429,7 +433,8 @@ bool Lv2Plugin::openEditor(void* parent) {
     };
     controls.read = [this](std::uint32_t port) -> float {
         const Port& p = ports_[port];
-        return p.kind == Port::Kind::ControlIn ? static_cast<float>(value(p.slot)) : controls_[port];
+        return p.kind == Port::Kind::ControlIn ? static_cast<float>(value(p.slot))
+                                               : reported_[port].load(std::memory_order_relaxed);
     };
     for (const Port& p : ports_) {
         if (p.kind == Port::Kind::ControlIn || p.kind == Port::Kind::ControlOut) controls.ports.push_back(p.index);

@@ -103,6 +103,8 @@ private:
     std::vector<Parameter> params_;
     std::unique_ptr<std::atomic<float>[]> values_;  // what the host set, by parameter
     std::vector<float> controls_;                   // the control ports' memory, by port index
+    // The control outputs as the last run left them, for other threads.
+    std::unique_ptr<std::atomic<float>[]> reported_;
     int latencyPort_ = -1;
     bool inPlaceBroken_ = false;
     bool threadSafeRestore_ = false;
