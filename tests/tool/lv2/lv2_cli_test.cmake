@@ -37,6 +37,14 @@ expect_lines("${info_OUT}"
   "parameter 1 id \"mute\" name \"Mute\" unit \"\" minimum 0 maximum 1 default 0 steps 1 toggle display \"0\"\n"
   "program 0 \"Loud\"\n")
 
+# A bundle named by its folder wins over one with the same URI on LV2_PATH.
+file(COPY ${GOOD} DESTINATION ${WORK}/copy)
+file(READ ${WORK}/copy/fixture-good.lv2/fixture.ttl ttl)
+string(REPLACE "\"Fixture good\"" "\"Fixture copy\"" ttl "${ttl}")
+file(WRITE ${WORK}/copy/fixture-good.lv2/fixture.ttl "${ttl}")
+expect(0 "name \"Fixture copy\"" ${SPRINZ} info --plugin ${WORK}/copy/fixture-good.lv2)
+expect(0 "name \"Fixture good\"" ${SPRINZ} info --plugin urn:sprinz-tests:fixture-good)
+
 # render: -6 dB through the fixture, then its +6 dB preset, gives the tone back.
 must_succeed("make a tone" ${MAKE_TONE} ${WORK}/tone.wav 2 1)
 must_succeed("render" ${SPRINZ} render ${WORK}/tone.wav ${WORK}/quiet.wav --plugin ${GOOD} --set gain=-6

@@ -62,7 +62,6 @@ Lv2World::Lv2World() {
         lilv_world_set_option(world_, LILV_OPTION_LV2_PATH, option);
         lilv_node_free(option);
     }
-    lilv_world_load_all(world_);
     map_ = {this, &mapCallback};
     unmap_ = {this, &unmapCallback};
 }
@@ -74,6 +73,12 @@ const LilvNode* Lv2World::uri(const char* text) {
     LilvNode* node = lilv_new_uri(world_, text);
     nodes_.emplace(text, node);
     return node;
+}
+
+void Lv2World::loadAll() {
+    if (loaded_) return;
+    loaded_ = true;
+    lilv_world_load_all(world_);
 }
 
 void Lv2World::loadResource(const LilvNode* resource) {
@@ -104,6 +109,7 @@ const char* Lv2World::unmap(LV2_URID id) {
 const LilvPlugin* Lv2World::find(const std::string& bundleOrUri, std::string& error) {
     const LilvPlugins* all = lilv_world_get_all_plugins(world_);
     if (looksLikeUri(bundleOrUri)) {
+        loadAll();
         const LilvNode* want = uri(bundleOrUri.c_str());
         const LilvPlugin* plugin = lilv_plugins_get_by_uri(all, want);
         if (plugin == nullptr) error = "no LV2 plug-in with the URI " + bundleOrUri + " (searched LV2_PATH)";
@@ -118,6 +124,7 @@ const LilvPlugin* Lv2World::find(const std::string& bundleOrUri, std::string& er
     std::string path = std::filesystem::weakly_canonical(folder, ec).string();
     if (path.empty() || path.back() != '/') path += '/';
     LilvNode* bundle = lilv_new_file_uri(world_, nullptr, path.c_str());
+    loadAll();
     auto inBundle = [&]() -> const LilvPlugin* {
         LILV_FOREACH (plugins, i, all) {
             const LilvPlugin* p = lilv_plugins_get(all, i);
@@ -127,11 +134,26 @@ const LilvPlugin* Lv2World::find(const std::string& bundleOrUri, std::string& er
     };
     const LilvPlugin* plugin = inBundle();
     if (plugin == nullptr) {
+        // Where a bundle on LV2_PATH (an installed copy, say) has the same
+        // URI, lilv would ignore the one named: that one goes out first.
+        LilvWorld* scratch = lilv_world_new();
+        LilvNode* own = lilv_new_file_uri(scratch, nullptr, path.c_str());
+        lilv_world_load_bundle(scratch, own);
+        const LilvPlugins* declared = lilv_world_get_all_plugins(scratch);
+        LILV_FOREACH (plugins, i, declared) {
+            const LilvPlugin* other =
+                lilv_plugins_get_by_uri(all, uri(lilv_node_as_uri(lilv_plugin_get_uri(lilv_plugins_get(declared, i)))));
+            if (other != nullptr) lilv_world_unload_bundle(world_, lilv_plugin_get_bundle_uri(other));
+        }
+        lilv_node_free(own);
+        lilv_world_free(scratch);
         lilv_world_load_bundle(world_, bundle);
         plugin = inBundle();
     }
     lilv_node_free(bundle);
-    if (plugin == nullptr) error = "cannot load plug-in " + bundleOrUri + ": the bundle describes no LV2 plug-in";
+    if (plugin == nullptr)
+        error = "cannot load plug-in " + bundleOrUri +
+                ": the bundle describes no LV2 plug-in, or only one whose URI a bundle loaded before it has";
     return plugin;
 }
 

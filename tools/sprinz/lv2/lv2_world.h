@@ -36,7 +36,9 @@ public:
 
 private:
     Lv2World();
+    void loadAll();  // every bundle on LV2_PATH, once
     LilvWorld* world_ = nullptr;
+    bool loaded_ = false;
     std::mutex lock_;  // plug-ins may map from any thread
     std::unordered_map<std::string, LV2_URID> ids_;
     std::deque<std::string> names_;  // index id - 1; a deque keeps each text in place
