@@ -1,6 +1,8 @@
 // `sprinz info` for a hosted plug-in: one fact per line, keyed as for
 // VST 2.4 where the fact is the same, texts in double quotes.
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "hosted_commands.h"
 #include "info.h"
@@ -12,6 +14,8 @@ namespace {
 void line(std::string& out, const std::string& key, const std::string& value) {
     out += key + " " + value + "\n";
 }
+
+constexpr int kBlock = 512;
 
 std::string number(double v) {
     char text[40];
@@ -59,6 +63,19 @@ std::string describeHosted(HostedPlugin& p) {
 int runHostedInfo(const std::string& plugin, std::string& report, std::string& error) {
     std::unique_ptr<HostedPlugin> p = openHostedPlugin(plugin, error);
     if (!p) return kExitBadInput;
+    // Some formats report the latency only from processing (an LV2 latency
+    // port is written by run): one block of silence first, as hosts do.
+    if (p->activate(44100.0, kBlock)) {
+        std::vector<std::vector<float>> in(static_cast<std::size_t>(std::max(p->inputChannels(), 0)),
+                                           std::vector<float>(kBlock)),
+            out(static_cast<std::size_t>(std::max(p->outputChannels(), 0)), std::vector<float>(kBlock));
+        std::vector<const float*> inPtr;
+        std::vector<float*> outPtr;
+        for (auto& b : in) inPtr.push_back(b.data());
+        for (auto& b : out) outPtr.push_back(b.data());
+        p->process(inPtr.data(), outPtr.data(), kBlock);
+        p->deactivate();
+    }
     report = "plugin " + plugin + "\n" + describeHosted(*p);
     return kExitOk;
 }

@@ -1,5 +1,5 @@
 // A small stereo LV2 plug-in for the LV2 backend's tests: a gain in dB, a
-// mute switch, a peak meter out, a trim kept in its state:interface and a
+// mute switch, a peak meter and a latency report out, a trim kept in its state:interface and a
 // preset. Built twice: well behaved, and with FIXTURE_FAULTY, whose gain
 // passes NaN and infinity on and whose restore takes a state cut short.
 #include <cmath>
@@ -14,7 +14,8 @@
 
 namespace {
 
-enum Port : std::uint32_t { kInL, kInR, kOutL, kOutR, kGain, kMute, kPeak, kPorts };
+enum Port : std::uint32_t { kInL, kInR, kOutL, kOutR, kGain, kMute, kPeak, kLatency, kPorts };
+constexpr float kLatencyFrames = 64.0f;  // reported only, for the host to read
 
 const char kTrimKey[] = FIXTURE_URI "#trim";
 const char kMagic[4] = {'F', 'X', 'S', 'T'};
@@ -61,6 +62,7 @@ void run(LV2_Handle h, std::uint32_t frames) {
         }
     }
     if (f->ports[kPeak] != nullptr) *const_cast<float*>(f->ports[kPeak]) = peak;
+    if (f->ports[kLatency] != nullptr) *const_cast<float*>(f->ports[kLatency]) = kLatencyFrames;
 }
 
 void cleanup(LV2_Handle h) { delete static_cast<Fixture*>(h); }

@@ -31,7 +31,7 @@ endif()
 expect_lines("${info_OUT}"
   "format \"LV2\"\n"
   "identifier \"urn:sprinz-tests:fixture-good\"\n"
-  "name \"Fixture good\"\nvendor \"Tests\"\nversion \"1.2\"\ninputs 2\noutputs 2\n"
+  "name \"Fixture good\"\nvendor \"Tests\"\nversion \"1.2\"\ninputs 2\noutputs 2\nlatency 64\n"
   "parameters 2\nprograms 1\neditor yes\n"
   "parameter 0 id \"gain\" name \"Gain\" unit \"dB\" minimum -60 maximum 12 default 0 steps 0 display \"0\"\n"
   "parameter 1 id \"mute\" name \"Mute\" unit \"\" minimum 0 maximum 1 default 0 steps 1 toggle display \"0\"\n"
