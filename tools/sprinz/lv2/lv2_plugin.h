@@ -70,7 +70,6 @@ public:
     bool hasStateInterface() const { return state_ != nullptr; }
     std::optional<SavedState> saveProperties();
     LV2_State_Status restoreProperties(const SavedState& state);
-    double instanceRate() const { return rate_; }
     // What the UI did while it was last open.
     Lv2Editor::Stats editorStats() const { return editorStats_; }
 
