@@ -1,0 +1,195 @@
+#!/usr/bin/env bash
+# The LV2 bundle in real LV2 tools and hosts. Prints one "ok - ..." or
+# "not ok - ..." line per check (scripts/test.sh counts them):
+#   - lv2_validate passes the bundle's Turtle
+#   - lv2info lists the ports (symbols, names, ranges, defaults, integer and
+#     toggled properties, units) and the three factory presets
+#   - lv2apply renders a 440 Hz tone with pitch -6 about half an octave down
+#   - jalv.gtk3 (JACK's dummy driver, a private Xvfb) shows the editor
+#     embedded at 332 x 202; a drag on the Size pot through the X server
+#     (XTEST) changes the port value jalv saves in a preset
+#
+#   scripts/test-lv2.sh [BUNDLE [HELPER_DIR]]
+# BUNDLE defaults to dist/linux-x86_64/Sprinz.lv2 (scripts/build.sh makes
+# it); HELPER_DIR holds x_probe and pitch_meter (build/linux/bin). A shot of
+# the editor in jalv is left as $LV2_SHOT when that is set.
+set -uo pipefail
+export LC_ALL=C
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+root=$PWD
+bundle=$(realpath -m "${1:-dist/linux-x86_64/Sprinz.lv2}")
+helpers=$(realpath -m "${2:-build/linux/bin}")
+uri=urn:orva:sprinz
+work=$(mktemp -d "${TMPDIR:-/tmp}/sprinz-lv2.XXXXXX")
+pids=()
+cleanup() {
+  local p
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+ok() { echo "ok - $*"; }
+not_ok() { echo "not ok - $*"; }
+check() {  # description command...: ok when the command succeeds
+  local what=$1
+  shift
+  if "$@"; then ok "$what"; else not_ok "$what"; fi
+}
+
+for f in manifest.ttl Sprinz.ttl presets.ttl Sprinz.so; do
+  [[ -f $bundle/$f ]] || { not_ok "bundle $bundle has $f"; exit 1; }
+done
+for h in x_probe pitch_meter; do
+  [[ -x $helpers/$h ]] || { not_ok "helper $helpers/$h is built"; exit 1; }
+done
+# Only this bundle, as a fresh user's LV2_PATH would find it.
+mkdir -p "$work/lv2"
+ln -s "$bundle" "$work/lv2/Sprinz.lv2"
+export LV2_PATH=$work/lv2
+
+# --- lv2_validate ------------------------------------------------------------
+validate() {
+  local out
+  out=$(lv2_validate "$bundle"/*.ttl 2>&1)
+  echo "$out" >"$work/validate.log"
+  grep -q '^Found 0 errors' <<<"$out" && ! grep -qiE '^(error|warning)' <<<"$out"
+}
+check "lv2_validate passes the bundle" validate || sed 's/^/# /' "$work/validate.log"
+
+# --- lv2info -----------------------------------------------------------------
+# symbol|name|minimum|maximum|default|property|unit, as the parameter table has them.
+expected_ports="in_l|Input L||||| 
+in_r|Input R||||| 
+out_l|Output L||||| 
+out_r|Output R||||| 
+grains|Grains|10|50|30|integer| 
+size|Size|10|60|35|integer|ms
+size_var|SizeVar|0|25|0|integer|ms
+pitch|Pitch|-12|12|0||semitone12TET
+pitch_var|PitchVar|0|12|0||semitone12TET
+gain|Gain|-12|12|0||db
+gain_var|GainVar|0|12|0||db
+hi_qual|Hi Qual|0|1|0|toggled| 
+mix|Mix|0|100|50|integer|pc"
+
+lv2info "$uri" >"$work/info.txt" 2>"$work/info.err"
+lv2info -p "$work/description.ttl" "$uri" >/dev/null 2>&1
+# The units, by symbol, from the plug-in's description as lilv writes it.
+awk '/units#unit>/ {u=$2; sub(/.*#/, "", u); sub(/>.*/, "", u)}
+     /lv2:symbol/ {s=$2; gsub(/"/, "", s)}
+     /^\t\]/ {if (s != "" && u != "") print s, u; s=""; u=""}' \
+  "$work/description.ttl" >"$work/units.txt"
+listed_ports=$(awk -v units="$work/units.txt" '
+  BEGIN { while ((getline line < units) > 0) { split(line, f, " "); unit[f[1]] = f[2] } }
+  function flush() { if (sym != "") printf "%s|%s|%s|%s|%s|%s|%s\n", sym, name, lo, hi, def, prop, (sym in unit ? unit[sym] : " ") }
+  /^\tPort [0-9]+:/ { flush(); sym=name=lo=hi=def=prop="" }
+  /^\t\tSymbol:/ { sym=$2 }
+  /^\t\tName:/ { sub(/^\t\tName:[ ]+/, ""); name=$0 }
+  /^\t\tMinimum:/ { lo=$2+0 }
+  /^\t\tMaximum:/ { hi=$2+0 }
+  /^\t\tDefault:/ { def=$2+0 }
+  /^\t\tProperties:/ { prop=$2; sub(/.*#/, "", prop) }
+  END { flush() }' "$work/info.txt")
+if [[ "$listed_ports" == "$expected_ports" ]]; then
+  ok "lv2info lists the 13 ports with their names, ranges, defaults, properties and units"
+else
+  not_ok "lv2info lists the 13 ports with their names, ranges, defaults, properties and units"
+  diff <(echo "$expected_ports") <(echo "$listed_ports") | sed 's/^/# /'
+fi
+presets=$(awk '/^\tPresets:/ {p=1; next} p && /^\t[ \t]+[^ \t]/ {sub(/^[ \t]+/, ""); print; next} p {p=0}' \
+  "$work/info.txt" | sort | xargs)
+check "lv2info lists the presets Defaults, Devilish and Helium (got: $presets)" \
+  test "$presets" == "Defaults Devilish Helium"
+ui_and_state() { grep -q 'ui#X11UI' "$work/info.txt" && grep -q 'state#interface' "$work/info.txt"; }
+check "lv2info names the X11 UI and the state interface" ui_and_state
+
+# --- lv2apply ----------------------------------------------------------------
+apply_pitch() {
+  sox -n -r 44100 -c 2 -b 32 -e floating-point "$work/tone.wav" synth 4 sine 440 vol 0.1 || return 1
+  lv2apply -i "$work/tone.wav" -o "$work/down.wav" -c pitch -6 -c mix 100 "$uri" >"$work/apply.log" 2>&1 || return 1
+  local hz
+  hz=$("$helpers/pitch_meter" "$work/down.wav" 0.3) || return 1
+  echo "# 440 Hz with pitch -6 comes out at $hz Hz (half an octave down: 311.1 Hz)"
+  # Within half a semitone.
+  awk -v hz="$hz" 'BEGIN { t = 440 / sqrt(2); exit !(hz > t * 2^(-0.5/12) && hz < t * 2^(0.5/12)) }'
+}
+check "lv2apply with pitch -6 renders half an octave down" apply_pitch
+
+# --- jalv --------------------------------------------------------------------
+# A display and a JACK server of the run's own.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do
+    [[ -s $work/display ]] && break
+    sleep 0.1
+  done
+  [[ -s $work/display ]] || return 1
+  export DISPLAY=:$(head -n 1 "$work/display")
+}
+start_jack() {
+  export JACK_DEFAULT_SERVER=sprinz-lv2-$$ JACK_NO_AUDIO_RESERVATION=1
+  jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 44100 -p 256 >"$work/jack.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 50); do
+    jack_lsp >/dev/null 2>&1 && return 0
+    sleep 0.2
+  done
+  jack_lsp >/dev/null 2>&1
+}
+jalv_checks() {
+  local probe=$helpers/x_probe id x y w h main
+  export HOME=$work/home
+  mkdir -p "$HOME"
+  jalv.gtk3 "$uri" >"$work/jalv.log" 2>&1 &
+  pids+=($!)
+  if ! read -r id x y < <("$probe" find 332 202); then
+    not_ok "jalv shows the editor embedded at 332 x 202"
+    sed 's/^/# /' "$work/jalv.log" | grep -v dconf | tail -n 20
+    return
+  fi
+  ok "jalv shows the editor embedded at 332 x 202 (window $id at $x,$y)"
+  sleep 0.5
+  read -r main _ < <("$probe" top)
+  if [[ -n ${LV2_SHOT:-} ]]; then
+    "$probe" shot "$main" "$LV2_SHOT" && echo "# wrote $LV2_SHOT"
+  fi
+  # The Size pot sits at (36, 118) in the editor; 30 pixels up take it from
+  # 35 ms to 50 ms.
+  "$probe" drag $((x + 36)) $((y + 118)) 0 -30
+  sleep 0.5
+  # jalv tells its port values in a preset it saves: Presets > Save Preset...,
+  # a name, Save (at the dialog's bottom right).
+  "$probe" click 70 12 && sleep 0.7 && "$probe" click 110 37
+  local dialog="" preset="" try
+  for _ in $(seq 50); do
+    read -r _ x y w h < <("$probe" top) && [[ $w -gt 600 ]] && { dialog=1; break; }
+    sleep 0.1
+  done
+  if [[ -n $dialog ]]; then
+    sleep 0.5
+    "$probe" keys probe
+    for try in 1 2 3; do
+      sleep 0.3
+      "$probe" click $((x + w - 50)) $((y + h - 24))
+      for _ in $(seq 20); do
+        preset=$(find "$HOME" -name probe.ttl 2>/dev/null | head -n 1)
+        [[ -n $preset ]] && break 2
+        sleep 0.1
+      done
+    done
+  fi
+  local size
+  size=$([[ -n $preset ]] && awk '/lv2:symbol "size"/ {getline; print $2}' "$preset")
+  check "a drag on the Size pot through the X server sets jalv's size port (35 -> ${size:-nothing})" \
+    test "${size:-}" == "50.0"
+}
+if start_xvfb && start_jack; then
+  jalv_checks
+else
+  not_ok "jalv: no Xvfb or JACK dummy server"
+  sed 's/^/# /' "$work/xvfb.log" "$work/jack.log" | tail -n 20
+fi
+exit 0
