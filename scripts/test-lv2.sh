@@ -7,11 +7,13 @@
 #   - lv2apply renders a 440 Hz tone with pitch -6 about half an octave down
 #   - jalv.gtk3 (JACK's dummy driver, a private Xvfb) shows the editor
 #     embedded at 332 x 202; a drag on the Size pot through the X server
-#     (XTEST) changes the port value jalv saves in a preset
+#     (XTEST) changes the port value jalv saves in a preset; with a factory
+#     preset the editor shows what the VST 2.4 editor shows
 #
 #   scripts/test-lv2.sh [BUNDLE [HELPER_DIR]]
 # BUNDLE defaults to dist/linux-x86_64/Sprinz.lv2 (scripts/build.sh makes
-# it); HELPER_DIR holds x_probe and pitch_meter (build/linux/bin). A shot of
+# it); HELPER_DIR holds x_probe, pitch_meter, sprinz and the VST 2.4
+# Sprinz.so (build/linux/bin). A shot of
 # the editor in jalv is left as $LV2_SHOT when that is set.
 set -uo pipefail
 export LC_ALL=C
@@ -26,7 +28,7 @@ cleanup() {
   local p
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   wait 2>/dev/null
-  rm -rf "$work"
+  [[ -n ${LV2_KEEP:-} ]] && echo "# kept $work" || rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -143,7 +145,9 @@ jalv_checks() {
   local probe=$helpers/x_probe id x y w h main
   export HOME=$work/home
   mkdir -p "$HOME"
-  jalv.gtk3 "$uri" >"$work/jalv.log" 2>&1 &
+  # Started on the factory program Devilish, which reaches the editor
+  # through the port events.
+  jalv.gtk3 --preset=urn:orva:sprinz:preset:devilish "$uri" >"$work/jalv.log" 2>&1 &
   pids+=($!)
   if ! read -r id x y < <("$probe" find 332 202); then
     not_ok "jalv shows the editor embedded at 332 x 202"
@@ -156,9 +160,18 @@ jalv_checks() {
   if [[ -n ${LV2_SHOT:-} ]]; then
     "$probe" shot "$main" "$LV2_SHOT" && echo "# wrote $LV2_SHOT"
   fi
-  # The Size pot sits at (36, 118) in the editor; 30 pixels up take it from
-  # 35 ms to 50 ms.
-  "$probe" drag $((x + 36)) $((y + 118)) 0 -30
+  # With Devilish the editor shows what the VST 2.4 editor shows for its
+  # first program, pixel for pixel.
+  "$probe" shot "$id" "$work/lv2-editor.png"
+  "$helpers/sprinz" editor --plugin "$helpers/Sprinz.so" --shot "$work/vst-editor.png" >"$work/vst-editor.log" 2>&1
+  local verdict
+  verdict=$("$probe" same "$work/lv2-editor.png" "$work/vst-editor.png" 2>&1)
+  check "the LV2 UI with Devilish looks as the VST 2.4 editor with its first program ($verdict)" \
+    test "$verdict" == "0 of 67064 pixels differ"
+
+  # The Size pot sits at (36, 118) in the editor; 30 pixels down take it
+  # from Devilish's 50 ms to 35 ms.
+  "$probe" drag $((x + 36)) $((y + 118)) 0 30
   sleep 0.5
   # jalv tells its port values in a preset it saves: Presets > Save Preset...,
   # a name, Save (at the dialog's bottom right).
@@ -183,8 +196,9 @@ jalv_checks() {
   fi
   local size
   size=$([[ -n $preset ]] && awk '/lv2:symbol "size"/ {getline; print $2}' "$preset")
-  check "a drag on the Size pot through the X server sets jalv's size port (35 -> ${size:-nothing})" \
-    test "${size:-}" == "50.0"
+  check "a drag on the Size pot through the X server sets jalv's size port (50 -> ${size:-nothing})" \
+    test "${size:-}" == "35.0"
+
 }
 if start_xvfb && start_jack; then
   jalv_checks

@@ -8,6 +8,7 @@
 //   x_probe keys TEXT                types letters and digits; "\n" is Return, ">" Down,
 //                                    "^" Escape, "@" holds Alt for the next key
 //   x_probe shot ID FILE.png
+//   x_probe same A.png B.png         compares the colours of two pictures of one size
 #include <png.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -180,6 +181,32 @@ int shot(xcb_window_t w, const char* path) {
     return std::fclose(f) == 0 ? 0 : 1;
 }
 
+bool readRgb(const char* path, png_image& image, std::vector<std::uint8_t>& rgb) {
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path) == 0) return false;
+    image.format = PNG_FORMAT_RGB;
+    rgb.resize(PNG_IMAGE_SIZE(image));
+    return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+}
+
+int same(const char* a, const char* b) {
+    png_image ia, ib;
+    std::vector<std::uint8_t> pa, pb;
+    if (!readRgb(a, ia, pa) || !readRgb(b, ib, pb)) {
+        std::fprintf(stderr, "x_probe: cannot read %s or %s\n", a, b);
+        return 1;
+    }
+    if (ia.width != ib.width || ia.height != ib.height) {
+        std::printf("sizes differ: %ux%u and %ux%u\n", ia.width, ia.height, ib.width, ib.height);
+        return 1;
+    }
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i + 2 < pa.size(); i += 3) differ += std::memcmp(&pa[i], &pb[i], 3) != 0;
+    std::printf("%zu of %u pixels differ\n", differ, ia.width * ia.height);
+    return differ == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -203,8 +230,11 @@ int main(int argc, char** argv) {
         rc = keys(argv[2]);
     } else if (what == "shot" && argc == 4) {
         rc = shot(static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)), argv[3]);
+    } else if (what == "same" && argc == 4) {
+        xcb_disconnect(c);
+        return same(argv[2], argv[3]);
     } else {
-        std::fprintf(stderr, "usage: x_probe find W H | drag X Y DX DY | top | click X Y | keys TEXT | shot ID FILE.png\n");
+        std::fprintf(stderr, "usage: x_probe find W H | drag X Y DX DY | top | click X Y | keys TEXT | shot ID FILE.png | same A.png B.png\n");
     }
     xcb_disconnect(c);
     return rc;
