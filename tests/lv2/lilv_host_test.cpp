@@ -1,6 +1,7 @@
 // The bundle as an LV2 host loads it, through lilv: the Turtle the build
 // wrote, the presets against the effect's own programs, and the state
 // round trip (with the port values lilv keeps beside it) and refusals.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
@@ -47,6 +48,11 @@ struct Urids {
 class Host : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Loaded for the whole run, as hosts keep a plug-in's binary: the
+        // runtime linked into it holds blocks (its exception pool) that
+        // only look lost once the binary is unloaded.
+        static void* const keep = dlopen(SPRINZ_LV2_BUNDLE "/Sprinz.so", RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(keep, nullptr) << dlerror();
         world_ = lilv_world_new();
         LilvNode* bundle = lilv_new_file_uri(world_, nullptr, SPRINZ_LV2_BUNDLE "/");
         lilv_world_load_bundle(world_, bundle);
