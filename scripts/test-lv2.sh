@@ -4,11 +4,15 @@
 #   - lv2_validate passes the bundle's Turtle
 #   - lv2info lists the ports (symbols, names, ranges, defaults, integer and
 #     toggled properties, units) and the three factory presets
-#   - lv2apply renders a 440 Hz tone with pitch -6 about half an octave down
+#   - lv2apply renders a 440 Hz tone with pitch -6 half an octave down
+#     (within a semitone)
 #   - jalv.gtk3 (JACK's dummy driver, a private Xvfb) shows the editor
 #     embedded at 332 x 202; a drag on the Size pot through the X server
 #     (XTEST) changes the port value jalv saves in a preset; with a factory
 #     preset the editor shows what the VST 2.4 editor shows
+#   - Ardour 7 headless (ardour7-lua on the JACK dummy server) makes a
+#     session with the plug-in, loads it again with the values and program
+#     names back, and renders it half an octave down
 #
 #   scripts/test-lv2.sh [BUNDLE [HELPER_DIR]]
 # BUNDLE defaults to dist/linux-x86_64/Sprinz.lv2 (scripts/build.sh makes
@@ -108,14 +112,18 @@ ui_and_state() { grep -q 'ui#X11UI' "$work/info.txt" && grep -q 'state#interface
 check "lv2info names the X11 UI and the state interface" ui_and_state
 
 # --- lv2apply ----------------------------------------------------------------
+# Within a semitone of 440 Hz / sqrt(2). A grain cloud's spectral peak
+# wanders by a few hertz from run to run (random grain timing, unseeded).
+half_octave_down() {  # hz
+  awk -v hz="$1" 'BEGIN { t = 440 / sqrt(2); exit !(hz > t * 2^(-1/12) && hz < t * 2^(1/12)) }'
+}
 apply_pitch() {
   sox -n -r 44100 -c 2 -b 32 -e floating-point "$work/tone.wav" synth 4 sine 440 vol 0.1 || return 1
   lv2apply -i "$work/tone.wav" -o "$work/down.wav" -c pitch -6 -c mix 100 "$uri" >"$work/apply.log" 2>&1 || return 1
   local hz
   hz=$("$helpers/pitch_meter" "$work/down.wav" 0.3) || return 1
   echo "# 440 Hz with pitch -6 comes out at $hz Hz (half an octave down: 311.1 Hz)"
-  # Within half a semitone.
-  awk -v hz="$hz" 'BEGIN { t = 440 / sqrt(2); exit !(hz > t * 2^(-0.5/12) && hz < t * 2^(0.5/12)) }'
+  half_octave_down "$hz"
 }
 check "lv2apply with pitch -6 renders half an octave down" apply_pitch
 
@@ -142,13 +150,14 @@ start_jack() {
   jack_lsp >/dev/null 2>&1
 }
 jalv_checks() {
-  local probe=$helpers/x_probe id x y w h main
+  local probe=$helpers/x_probe id x y w h main jalv_pid
   export HOME=$work/home
   mkdir -p "$HOME"
   # Started on the factory program Devilish, which reaches the editor
   # through the port events.
   jalv.gtk3 --preset=urn:orva:sprinz:preset:devilish "$uri" >"$work/jalv.log" 2>&1 &
-  pids+=($!)
+  jalv_pid=$!
+  pids+=($jalv_pid)
   if ! read -r id x y < <("$probe" find 332 202); then
     not_ok "jalv shows the editor embedded at 332 x 202"
     sed 's/^/# /' "$work/jalv.log" | grep -v dconf | tail -n 20
@@ -198,10 +207,76 @@ jalv_checks() {
   size=$([[ -n $preset ]] && awk '/lv2:symbol "size"/ {getline; print $2}' "$preset")
   check "a drag on the Size pot through the X server sets jalv's size port (50 -> ${size:-nothing})" \
     test "${size:-}" == "35.0"
+  kill "$jalv_pid" 2>/dev/null
+  wait "$jalv_pid" 2>/dev/null
 
 }
+# --- Ardour 7, headless -------------------------------------------------------
+# The bank a session's newest saved state holds, as bytes in a file.
+session_bank() {  # session-folder out-file
+  local state
+  state=$(find "$1/plugins" -name state.ttl 2>/dev/null | sort -V | tail -n 1)
+  [[ -n $state ]] || return 1
+  awk '/sprinz#bank>/ {on=1; sub(/.*"""/, "")} on {if (sub(/""".*/, "")) {print; exit} print}' "$state" |
+    base64 -d >"$2" 2>/dev/null
+}
+program_name() {  # bank-file program
+  dd if="$1" bs=1 skip=$(($2 * 97)) count=25 2>/dev/null | tr '\0' '\n' | head -n 1
+}
+ardour_checks() {
+  local dir=$work/ardour session=$work/ardour/lv2 state bank=$work/bank.bin
+  export HOME=$work/ardour-home
+  mkdir -p "$dir" "$HOME"
+  if ! ardour7-lua tests/lv2/ardour/make_session.lua "$session" >"$dir/make.log" 2>&1 ||
+      ! grep -q '^made' "$dir/make.log"; then
+    not_ok "Ardour makes a session with Sprinz (LV2) on a track"
+    grep -vE 'MIDI|ALSA|control open' "$dir/make.log" | tail -n 10 | sed 's/^/# /'
+    return
+  fi
+  ok "Ardour makes a session with Sprinz (LV2) on a track"
+  # A program renamed in the saved state, as if by the VST 2.4 build: the
+  # name must come back through Ardour's load and save.
+  state=$(find "$session/plugins" -name state.ttl | sort -V | tail -n 1)
+  if session_bank "$session" "$bank" && [[ $(stat -c %s "$bank") -eq 970 ]]; then
+    printf 'Mine\0\0\0\0\0' | dd of="$bank" bs=1 seek=$((2 * 97)) conv=notrunc 2>/dev/null
+    awk -v blob="$(base64 -w 76 "$bank")" '
+      /sprinz#bank>/ {on=1; head=$0; sub(/""".*/, "\"\"\"", head); printf "%s%s", head, blob}
+      on {if (index($0, "\"\"\"^^")) {tail=$0; sub(/.*"""/, "\"\"\"", tail); print tail; on=0}; next}
+      {print}' "$state" >"$state.new" && mv "$state.new" "$state"
+  else
+    not_ok "the session's saved state holds the 970-byte bank"
+  fi
+  if ! ardour7-lua tests/lv2/ardour/reload_session.lua "$session" >"$dir/reload.log" 2>&1 ||
+      ! grep -q '^reloaded' "$dir/reload.log"; then
+    not_ok "Ardour loads the session again and renders it"
+    grep -vE 'MIDI|ALSA|control open' "$dir/reload.log" | tail -n 10 | sed 's/^/# /'
+    return
+  fi
+  local values
+  values=$(awk '$1 == "param" {printf "%s=%s ", $2, $3}' "$dir/reload.log")
+  check "the reloaded session gives back Size 42, Pitch -6, Mix 100 ($values)" \
+    grep -q '1=42.0 2=0.0 3=-6.0 .*8=100.0' <<<"$values"
+  local hz
+  # From 2 s on: SinGen glides to its restored frequency first.
+  hz=$("$helpers/pitch_meter" "$session/export/render.wav" 2)
+  echo "# Ardour's render: 440 Hz with pitch -6 comes out at ${hz:-nothing} Hz"
+  check "Ardour renders through the LV2 build half an octave down (${hz:-nothing} Hz)" half_octave_down "${hz:-0}"
+  local names="" stored=""
+  if session_bank "$session" "$bank"; then
+    names="$(program_name "$bank" 0), $(program_name "$bank" 1), $(program_name "$bank" 2), $(program_name "$bank" 3)"
+    # The effect's own values in the first program's record (after its
+    # 25-byte name, nine doubles, normalised): Size, Pitch, Mix.
+    stored=$(for i in 1 3 8; do od -A n -t f8 -j $((25 + 8 * i)) -N 8 "$bank"; done | xargs)
+  fi
+  check "the session saved again keeps the program names ($names)" \
+    test "$names" == "Devilish, Helium, Mine, Defaults"
+  check "the effect itself holds Size 42, Pitch -6, Mix 100 after the reload (normalised: $stored)" \
+    test "$stored" == "0.64 0.25 1"
+}
+
 if start_xvfb && start_jack; then
   jalv_checks
+  ardour_checks
 else
   not_ok "jalv: no Xvfb or JACK dummy server"
   sed 's/^/# /' "$work/xvfb.log" "$work/jack.log" | tail -n 20

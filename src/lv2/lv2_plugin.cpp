@@ -11,6 +11,11 @@
 // moment as seen, and a port that is not connected yet has its first value
 // taken as seen without applying it. The restored values then stay until
 // the host writes a new value to a port.
+//
+// The other way round, a save must not miss what the host wrote since the
+// last run (a host may set a port and save at once): it applies such port
+// values first. A save may overlap a run; the effect takes parameter writes
+// from any thread, and the bookkeeping here is atomic.
 #include "lv2/lv2_plugin.h"
 
 #include <lv2/core/lv2.h>
@@ -18,6 +23,7 @@
 #include <lv2/state/state.h>
 #include <lv2/urid/urid.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -38,11 +44,14 @@ constexpr double kLowestRate = 1.0;
 constexpr double kHighestRate = 768000.0;
 
 struct ControlState {
-    const float* port = nullptr;
-    float seen = 0.0f;   // the port's value when last looked at
-    bool known = false;  // `seen` holds something
-    bool adopt = false;  // take the next value as seen, without applying it
+    std::atomic<const float*> port{nullptr};
+    std::atomic<float> seen{0.0f};   // the port's value when last looked at
+    std::atomic<bool> known{false};  // `seen` holds something
+    std::atomic<bool> adopt{false};  // take the next value as seen, without applying it
 };
+static_assert(std::atomic<float>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+                  std::atomic<const float*>::is_always_lock_free,
+              "the audio thread never locks");
 
 // Bitwise, so that a NaN the host keeps writing counts as unchanged.
 bool same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -62,7 +71,7 @@ public:
         if (port < kAudioPorts) {
             audio_[port] = static_cast<float*>(data);
         } else if (port < kPortCount) {
-            controls_[port - kFirstControl].port = static_cast<const float*>(data);
+            controls_[port - kFirstControl].port.store(static_cast<const float*>(data), std::memory_order_relaxed);
         }
     }
 
@@ -92,6 +101,14 @@ public:
     LV2_State_Status save(LV2_State_Store_Function store, LV2_State_Handle handle) {
         if (store == nullptr) return LV2_STATE_ERR_UNKNOWN;
         if (bankKey_ == 0 || chunkType_ == 0) return LV2_STATE_ERR_NO_FEATURE;
+        for (unsigned i = 0; i < kControlPorts; ++i) {
+            ControlState& c = controls_[i];
+            const float* port = c.port.load(std::memory_order_relaxed);
+            if (port == nullptr || c.adopt.load(std::memory_order_relaxed)) continue;
+            const float v = *port;
+            if (!c.known.load(std::memory_order_relaxed) || !same(v, c.seen.load(std::memory_order_relaxed)))
+                effect_->setValue(static_cast<int>(i), static_cast<double>(v));
+        }
         const std::vector<unsigned char> bank = effect_->saveBank();
         if (bank.empty()) return LV2_STATE_ERR_UNKNOWN;
         return store(handle, bankKey_, bank.data(), bank.size(), chunkType_,
@@ -109,9 +126,10 @@ public:
         if (!effect_->restoreBank(data, size)) return LV2_STATE_ERR_UNKNOWN;  // not our bank
         // The ports' present values are old news now (see the top).
         for (ControlState& c : controls_) {
-            c.known = c.port != nullptr;
-            c.adopt = c.port == nullptr;
-            if (c.known) c.seen = *c.port;
+            const float* port = c.port.load(std::memory_order_relaxed);
+            if (port != nullptr) c.seen.store(*port, std::memory_order_relaxed);
+            c.known.store(port != nullptr, std::memory_order_relaxed);
+            c.adopt.store(port == nullptr, std::memory_order_relaxed);
         }
         return LV2_STATE_SUCCESS;
     }
@@ -119,15 +137,13 @@ public:
 private:
     void applyControl(unsigned i) {
         ControlState& c = controls_[i];
-        if (c.port == nullptr) return;
-        const float v = *c.port;
-        if (c.known && same(v, c.seen)) return;
-        c.seen = v;
-        c.known = true;
-        if (c.adopt) {
-            c.adopt = false;
-            return;
-        }
+        const float* port = c.port.load(std::memory_order_relaxed);
+        if (port == nullptr) return;
+        const float v = *port;
+        if (c.known.load(std::memory_order_relaxed) && same(v, c.seen.load(std::memory_order_relaxed))) return;
+        c.seen.store(v, std::memory_order_relaxed);
+        c.known.store(true, std::memory_order_relaxed);
+        if (c.adopt.exchange(false, std::memory_order_relaxed)) return;
         effect_->setValue(static_cast<int>(i), static_cast<double>(v));
     }
 

@@ -297,6 +297,22 @@ TEST(Lv2Plugin, RestoredValuesStayUntilTheHostMovesAPort) {
     EXPECT_EQ(c.values()[1], 20.0);
 }
 
+TEST(Lv2Plugin, ASaveTakesPortValuesNoRunHasSeenYet) {
+    // A host that sets a port and saves at once gets the value in the state.
+    UridMap map;
+    Instance a(map), b(map);
+    a.connectControls();
+    a.run(0);
+    a.controls[1] = 42.0f;
+    a.controls[3] = -6.0f;
+    Property saved = a.save();
+    ASSERT_EQ(b.restore(saved), LV2_STATE_SUCCESS);
+    EXPECT_EQ(b.values()[1], 42.0);
+    EXPECT_EQ(b.values()[3], -6.0);
+    a.run(0);  // the same values again: nothing changes
+    EXPECT_EQ(a.save().value, saved.value);
+}
+
 TEST(Lv2Plugin, LatePortsZeroFramesAndEveryRate) {
     UridMap map;
     for (double rate : {1.0, 22050.0, 768000.0}) {
