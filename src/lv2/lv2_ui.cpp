@@ -46,6 +46,9 @@ public:
         effect_->setValue(static_cast<int>(port - kFirstControl), static_cast<double>(v));
     }
 
+    // The X window the host gets as the UI's widget.
+    void* window() const { return effect_->editorNativeWindow(); }
+
     int idle() {
         effect_->idleEditor();
         return 0;
@@ -91,7 +94,7 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const c
         delete ui;
         return nullptr;
     }
-    *widget = parent;
+    *widget = ui->window() != nullptr ? ui->window() : parent;
     return ui;
 }
 
