@@ -8,8 +8,9 @@
 #     (within a semitone)
 #   - jalv.gtk3 (JACK's dummy driver, a private Xvfb) shows the editor
 #     embedded at 332 x 202; a drag on the Size pot through the X server
-#     (XTEST) changes the port value jalv saves in a preset; with a factory
-#     preset the editor shows what the VST 2.4 editor shows
+#     (XTEST), and a value typed into a read-out's edit box, change the port
+#     values jalv saves in a preset; with a factory preset the editor shows
+#     what the VST 2.4 editor shows, pixel for pixel
 #   - Ardour 7 headless (ardour7-lua on the JACK dummy server) makes a
 #     session with the plug-in, loads it again with the values and program
 #     names back, and renders it half an octave down
@@ -182,6 +183,12 @@ jalv_checks() {
   # from Devilish's 50 ms to 35 ms.
   "$probe" drag $((x + 36)) $((y + 118)) 0 30
   sleep 0.5
+  # The Grains read-out at (39, 67) opens its edit box on a click; the keys
+  # go to it through the X server.
+  "$probe" click $((x + 39)) $((y + 67))
+  sleep 0.5
+  "$probe" keys $'40\n'
+  sleep 0.5
   # jalv tells its port values in a preset it saves: Presets > Save Preset...,
   # a name, Save (at the dialog's bottom right).
   "$probe" click 70 12 && sleep 0.7 && "$probe" click 110 37
@@ -203,10 +210,13 @@ jalv_checks() {
       done
     done
   fi
-  local size
+  local size grains
   size=$([[ -n $preset ]] && awk '/lv2:symbol "size"/ {getline; print $2}' "$preset")
+  grains=$([[ -n $preset ]] && awk '/lv2:symbol "grains"/ {getline; print $2}' "$preset")
   check "a drag on the Size pot through the X server sets jalv's size port (50 -> ${size:-nothing})" \
     test "${size:-}" == "35.0"
+  check "40 typed into the Grains read-out's edit box sets jalv's grains port (25 -> ${grains:-nothing})" \
+    test "${grains:-}" == "40.0"
   kill "$jalv_pid" 2>/dev/null
   wait "$jalv_pid" 2>/dev/null
 
