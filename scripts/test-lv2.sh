@@ -120,7 +120,7 @@ half_octave_down() {  # hz
 }
 apply_pitch() {
   sox -n -r 44100 -c 2 -b 32 -e floating-point "$work/tone.wav" synth 4 sine 440 vol 0.1 || return 1
-  lv2apply -i "$work/tone.wav" -o "$work/down.wav" -c pitch -6 -c mix 100 "$uri" >"$work/apply.log" 2>&1 || return 1
+  timeout 60 lv2apply -i "$work/tone.wav" -o "$work/down.wav" -c pitch -6 -c mix 100 "$uri" >"$work/apply.log" 2>&1 || return 1
   local hz
   hz=$("$helpers/pitch_meter" "$work/down.wav" 0.3) || return 1
   echo "# 440 Hz with pitch -6 comes out at $hz Hz (half an octave down: 311.1 Hz)"
@@ -142,7 +142,8 @@ start_xvfb() {
 }
 start_jack() {
   export JACK_DEFAULT_SERVER=sprinz-lv2-$$ JACK_NO_AUDIO_RESERVATION=1
-  jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 44100 -p 256 >"$work/jack.log" 2>&1 &
+  # No real-time scheduling: nothing here needs it, and CI may not grant it.
+  jackd -r -n "$JACK_DEFAULT_SERVER" -d dummy -r 44100 -p 256 >"$work/jack.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 50); do
     jack_lsp >/dev/null 2>&1 && return 0
@@ -173,7 +174,7 @@ jalv_checks() {
   # With Devilish the editor shows what the VST 2.4 editor shows for its
   # first program, pixel for pixel.
   "$probe" shot "$id" "$work/lv2-editor.png"
-  "$helpers/sprinz" editor --plugin "$helpers/Sprinz.so" --shot "$work/vst-editor.png" >"$work/vst-editor.log" 2>&1
+  timeout 60 "$helpers/sprinz" editor --plugin "$helpers/Sprinz.so" --shot "$work/vst-editor.png" >"$work/vst-editor.log" 2>&1
   local verdict
   verdict=$("$probe" same "$work/lv2-editor.png" "$work/vst-editor.png" 2>&1)
   check "the LV2 UI with Devilish looks as the VST 2.4 editor with its first program ($verdict)" \
@@ -237,7 +238,7 @@ ardour_checks() {
   local dir=$work/ardour session=$work/ardour/lv2 state bank=$work/bank.bin
   export HOME=$work/ardour-home
   mkdir -p "$dir" "$HOME"
-  if ! ardour7-lua tests/lv2/ardour/make_session.lua "$session" >"$dir/make.log" 2>&1 ||
+  if ! timeout 120 ardour7-lua tests/lv2/ardour/make_session.lua "$session" >"$dir/make.log" 2>&1 ||
       ! grep -q '^made' "$dir/make.log"; then
     not_ok "Ardour makes a session with Sprinz (LV2) on a track"
     grep -vE 'MIDI|ALSA|control open' "$dir/make.log" | tail -n 10 | sed 's/^/# /'
@@ -256,7 +257,7 @@ ardour_checks() {
   else
     not_ok "the session's saved state holds the 970-byte bank"
   fi
-  if ! ardour7-lua tests/lv2/ardour/reload_session.lua "$session" >"$dir/reload.log" 2>&1 ||
+  if ! timeout 120 ardour7-lua tests/lv2/ardour/reload_session.lua "$session" >"$dir/reload.log" 2>&1 ||
       ! grep -q '^reloaded' "$dir/reload.log"; then
     not_ok "Ardour loads the session again and renders it"
     grep -vE 'MIDI|ALSA|control open' "$dir/reload.log" | tail -n 10 | sed 's/^/# /'
