@@ -2,6 +2,7 @@
 # Builds the plug-in and the sprinz host for Linux x86_64, Windows x86 and
 # Windows x64 and leaves them in dist/:
 #   dist/linux-x86_64/{Sprinz.so,sprinz}
+#   dist/linux-x86_64/Sprinz.lv2/ (the LV2 bundle: Turtle and Sprinz.so)
 #   dist/windows-x86/{Sprinz.dll,sprinz.exe}
 #   dist/windows-x64/{Sprinz.dll,sprinz.exe}
 #   dist/presets/{Devilish,Helium,Defaults}.fxp and Sprinz.fxb: the factory
@@ -32,6 +33,12 @@ for entry in "${targets[@]}"; do
   mkdir -p "dist/$dir"
   cp "build/$preset/bin/$plugin" "build/$preset/bin/$host" "dist/$dir/"
 done
+
+# The LV2 bundle, from the Linux build.
+echo "== lv2"
+cmake --build --preset linux -j "$jobs" --target sprinz_lv2
+rm -rf dist/linux-x86_64/Sprinz.lv2
+cp -r build/linux/lv2/Sprinz.lv2 dist/linux-x86_64/
 
 # The factory programs as preset files any host can load, and the whole bank.
 echo "== presets"
@@ -79,8 +86,18 @@ check_elf_exports() {  # file
     fail "$file: VSTPluginMain and main are not one function (addresses $addrs)"
 }
 
+# The LV2 binary leaves only its two descriptor functions.
+check_lv2_exports() {  # file
+  local names
+  names=$(nm -D --defined-only "$1" | awk '{print $3}' | sort -u | xargs)
+  echo "$1 defines: $names"
+  [[ "$names" == "lv2_descriptor lv2ui_descriptor" ]] ||
+    fail "$1 defines dynamic symbols [$names], expected lv2_descriptor and lv2ui_descriptor"
+}
+
 echo "== checks"
 check_elf_exports dist/linux-x86_64/Sprinz.so
+check_lv2_exports dist/linux-x86_64/Sprinz.lv2/Sprinz.so
 for pair in windows-x86:i686 windows-x64:x86_64; do
   IFS=: read -r dir arch <<<"$pair"
   objdump=$arch-w64-mingw32-objdump

@@ -10,6 +10,7 @@
 #   - the same unit tests cross-built for Windows x86 and x64, under Wine
 #   - the cross-platform checks in tests/wine/ (Windows hosts under Wine
 #     against the Linux build)
+#   - the LV2 bundle in LV2 tools and hosts (scripts/test-lv2.sh)
 # Ends with "N passed, N failed" over all of them; exits non-zero on any
 # failure. Build logs go to build/logs/.
 set -uo pipefail
@@ -205,6 +206,9 @@ stage "linux" build linux && stage "linux ctest" run_ctest linux
 if [[ -n ${DISPLAY:-} ]]; then
   SPRINZ_REQUIRE_DISPLAY=1 stage "x11 ctest" run_ctest linux -L '^x11$'
 fi
+
+# --- the LV2 bundle in LV2 tools and hosts --------------------------------
+stage "lv2 hosts" run_checks lv2-hosts bash scripts/test-lv2.sh dist/linux-x86_64/Sprinz.lv2 build/linux/bin
 
 wine_ready=1
 stage "wine prefix" wait_for_wine || { wine_ready=0; note_failure "wineboot"; tail -n 20 "$logs/wineboot.log"; }

@@ -131,6 +131,10 @@ public:
     void idleEditor();
     void closeEditor();
     bool isEditorOpen() const;
+    // The open editor's own window in the window system's terms (an X
+    // window id on Linux), for formats that hand it to the host; null
+    // while closed.
+    void* editorNativeWindow() const;
     // A key the host passes on (character, VST virtual key); true when the
     // editor used it.
     bool editorKey(int character, int virtualKey, bool down);
