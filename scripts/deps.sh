@@ -14,7 +14,7 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core libpng-dev
   libxcb1-dev libxcb-xtest0-dev
   lv2-dev liblilv-dev dpf-source
-  dpkg-dev zip
+  dpkg-dev zip sox
 )
 case "$what" in
   build) ;;
