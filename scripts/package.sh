@@ -141,11 +141,17 @@ deb() {
   chmod 644 "$stage/DEBIAN/md5sums"
   local size
   size=$(du -sk --apparent-size "$stage/usr" | cut -f1)
+  # The paragraph naming the formats, wrapped as a description line must be.
+  local installs
+  installs=$(echo "This package installs Sprinz as $(format_names "${formats[@]}") into the folders" \
+    "hosts scan, the sprinz command-line host (render audio files through the effect, write and" \
+    "inspect preset files, validate plug-ins) and the factory presets as .fxp and .fxb files." |
+    fold -s -w 76 | sed -e 's/ *$//' -e 's/^/ /')
   sed -e "s|@VERSION@|$version|" -e "s|@ARCH@|$arch|" -e "s|@MAINTAINER@|$maintainer|" \
-    -e "s|@SIZE@|$size|" -e "s|@DEPENDS@|$depends|" -e "s|@FORMATS@|$(format_names "${formats[@]}")|" \
-    packaging/debian/control.in >"$stage/DEBIAN/control"
+    -e "s|@SIZE@|$size|" -e "s|@DEPENDS@|$depends|" packaging/debian/control.in |
+    awk -v text="$installs" '$0 == "@INSTALLS@" {print text; next} {print}' >"$stage/DEBIAN/control"
   dpkg-deb --root-owner-group -Zxz --build "$stage" "$out/sprinz_${version}_$arch.deb" >/dev/null
-  echo "$out/sprinz_${version}_$arch.deb: ${formats[*]}, sprinz; Depends: $depends"
+  echo "$out/sprinz_${version}_$arch.deb: ${formats[*]} and sprinz; Depends: $depends"
 }
 
 # --- Linux archive ----------------------------------------------------------
@@ -168,7 +174,7 @@ tarball() {
   settle_dates "$stage"
   tar -C "$work" --sort=name --owner=0 --group=0 --numeric-owner -cf - "$name" |
     gzip -9n >"$out/$name.tar.gz"
-  echo "$out/$name.tar.gz: ${formats[*]}, sprinz, install.sh"
+  echo "$out/$name.tar.gz: ${formats[*]}, sprinz and install.sh"
 }
 
 # --- Windows archives -------------------------------------------------------
@@ -191,7 +197,7 @@ winzip() {
     "s/@OTHER@/sprinz-$version-windows-$other.zip/" | sed 's/$/\r/' >"$stage/README.txt"
   settle_dates "$stage"
   (cd "$work" && find "$name" -print0 | sort -z | xargs -0 zip -q -X -D "$root/$out/$name.zip")
-  echo "$out/$name.zip: ${formats[*]}, sprinz.exe"
+  echo "$out/$name.zip: ${formats[*]} and sprinz.exe"
 }
 
 deb dist/linux-x86_64 amd64 strip

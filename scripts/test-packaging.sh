@@ -54,18 +54,29 @@ trap remove_package EXIT
 
 check "deb: lintian reports no errors" lintian --fail-on error "$deb"
 
+# Each scanner's output goes to the log; the check looks for Sprinz in it.
 scan_vst2() {
   HOME=$work/scan-home LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst-scanner -f -v \
-    /usr/lib/vst/Sprinz.so | tee /dev/stderr | grep -q "Found Plugin: .* Sprinz$"
+    /usr/lib/vst/Sprinz.so >"$work/scan.log" 2>&1
+  cat "$work/scan.log"
+  grep -q "Found Plugin: .* Sprinz$" "$work/scan.log"
 }
 scan_vst3() {
   HOME=$work/scan-home LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -f -v \
-    /usr/lib/vst3/Sprinz.vst3 2>&1 | tee /dev/stderr | grep -qi "sprinz"
+    /usr/lib/vst3/Sprinz.vst3 >"$work/scan.log" 2>&1
+  cat "$work/scan.log"
+  grep -q '<VST3Info .*name="Sprinz"' "$work/scan.log"
 }
-scan_lv2() { env -u LV2_PATH lv2ls -n | tee /dev/stderr | grep -qx Sprinz; }
+scan_lv2() {
+  env -u LV2_PATH HOME=$work/scan-home lv2ls -n >"$work/scan.log" 2>&1
+  cat "$work/scan.log"
+  grep -qx Sprinz "$work/scan.log"
+}
 scan_clap() {
-  printf 'CLAP:/usr/lib/clap/Sprinz.clap\n' | /usr/lib/x86_64-linux-gnu/qtractor/qtractor_plugin_scan |
-    tee /dev/stderr | grep -q '^CLAP|Sprinz|'
+  printf 'CLAP:/usr/lib/clap/Sprinz.clap\n' | /usr/lib/x86_64-linux-gnu/qtractor/qtractor_plugin_scan \
+    >"$work/scan.log" 2>&1
+  cat "$work/scan.log"
+  grep -q '^CLAP|Sprinz|' "$work/scan.log"
 }
 same_info() {  # the stripped plug-in tells what the built one tells
   diff <(/usr/bin/sprinz info --plugin /usr/lib/vst/Sprinz.so | grep -v '^plugin ') \
@@ -86,6 +97,16 @@ elif dpkg-query -W -f='${db:Status-Abbrev}' sprinz 2>/dev/null | grep -q '^i'; t
 else
   system_state >"$work/system-before"
   mkdir -p "$work/scan-home"
+  # A Sprinz already in a system folder would pass the scans below, and
+  # dpkg -i would write over it unasked.
+  not_there() {
+    local f found=0
+    while read -r f; do
+      [[ -e $f && ! -d $f ]] && { echo "already there: $f"; found=1; }
+    done < <(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./|/|')
+    return $found
+  }
+  check "deb: none of the package's files is on this machine before dpkg -i" not_there
   if dpkg -i "$deb" >"$work/dpkg-install.log" 2>&1; then
     installed_by_us=1
     ok "deb: dpkg -i"

@@ -62,7 +62,8 @@ public:
 
     static constexpr const char* kName = "Sprinz";
     static constexpr const char* kVendor = "ORVA";
-    static constexpr int kVendorVersion = SPRINZ_VERSION_VST2;  // as the VST 2.4 build reports it
+    static constexpr const char* kVersion = SPRINZ_VERSION_TEXT;  // "1.0.0"
+    static constexpr int kVendorVersion = SPRINZ_VERSION_VST2;    // as the VST 2.4 build reports it
 
     // Parameters.
     int parameterCount() const;
