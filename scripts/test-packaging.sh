@@ -6,7 +6,8 @@
 #     scanners, lv2ls, Qtractor's CLAP scanner), sprinz answers, and dpkg -r
 #     leaves no file behind (needs root; the package is never left installed)
 #   - the Linux archive's install.sh in a temporary HOME: install, install
-#     again, --uninstall, and a newer installed version left alone
+#     again, --uninstall, and a newer installed version left alone; as root
+#     also --system, into the system folders and out again
 #   - the Windows archives: they unpack, and the sprinz.exe inside validates
 #     the Sprinz.dll beside it under Wine (WINEPREFIX and DISPLAY as the
 #     caller set them)
@@ -42,6 +43,13 @@ tree_state() {
   done)
 }
 
+# The Linux archive, unpacked: the package checks use its install.sh too.
+tarball=$packages/sprinz-$version-linux-x86_64.tar.gz
+archive=$work/archive
+mkdir -p "$archive"
+tar -xzf "$tarball" -C "$archive"
+kit=$archive/sprinz-$version-linux-x86_64
+
 # --- Debian package -----------------------------------------------------------
 deb=$packages/sprinz_${version}_amd64.deb
 system_state() { find /usr /etc /opt -xdev 2>/dev/null | sort; }
@@ -53,6 +61,10 @@ remove_package() {
 trap remove_package EXIT
 
 check "deb: lintian reports no errors" lintian --fail-on error "$deb"
+arm_deb=$packages/sprinz_${version}_arm64.deb
+if [[ -f $arm_deb ]]; then
+  check "deb arm64: lintian reports no errors" lintian --fail-on error "$arm_deb"
+fi
 
 # Each scanner's output goes to the log; the check looks for Sprinz in it.
 scan_vst2() {
@@ -115,6 +127,11 @@ else
     check "deb: the manual page reads without warnings" bash -c \
       "man --warnings -l /usr/share/man/man1/sprinz.1.gz 2>&1 >/dev/null | (! grep .)"
     check "deb: the presets load" /usr/bin/sprinz preset show /usr/share/sprinz/presets/Sprinz.fxb
+    refuses_beside_package() {
+      if "$kit/install.sh" --system; then echo "installed beside the package"; return 1; fi
+      [[ ! -e /usr/local/share/sprinz ]]
+    }
+    check "install.sh --system: refuses while the package is installed" refuses_beside_package
     if has linux-x86_64/Sprinz.so; then
       check "deb: the installed VST 2.4 plug-in answers as the built one" same_info
       check "deb: Ardour's VST 2.4 scanner finds Sprinz in /usr/lib/vst" scan_vst2
@@ -146,12 +163,32 @@ else
 fi
 remove_package
 
+# install.sh for everyone, as root: in the system folders and out again.
+system_install() {
+  [[ ! -e /usr/local/share/sprinz ]] || { echo "/usr/local/share/sprinz is there already"; return 1; }
+  system_state >"$work/system-before"
+  "$kit/install.sh" --system || return 1
+  local f
+  for f in /usr/local/lib/vst/Sprinz.so /usr/local/bin/sprinz /usr/local/share/sprinz/presets/Sprinz.fxb; do
+    [[ -f $f ]] || { echo "not installed: $f"; return 1; }
+  done
+  if [[ -d $kit/lv2/Sprinz.lv2 ]]; then [[ -d /usr/local/lib/lv2/Sprinz.lv2 ]] || return 1; fi
+  if [[ -f $kit/clap/Sprinz.clap ]]; then [[ -f /usr/lib/clap/Sprinz.clap ]] || return 1; fi
+  if [[ -d $kit/vst3/Sprinz.vst3 ]]; then [[ -d /usr/local/lib/vst3/Sprinz.vst3 ]] || return 1; fi
+  [[ "$(/usr/local/bin/sprinz --version)" == "sprinz $version" ]] || return 1
+  "$kit/install.sh" --system --uninstall || return 1
+  diff "$work/system-before" <(system_state)
+}
+if [[ $(id -u) -eq 0 ]] && ! dpkg-query -W -f='${db:Status-Abbrev}' sprinz 2>/dev/null | grep -q '^i'; then
+  check "install.sh --system: installs into the system folders, and --uninstall leaves them as they were" \
+    system_install
+  # Never leave it behind, whatever failed.
+  [[ -f /usr/local/share/sprinz/installed ]] && "$kit/install.sh" --system --uninstall >/dev/null
+else
+  ok "install.sh --system # skip: needs root and no Sprinz package installed"
+fi
+
 # --- Linux archive ------------------------------------------------------------
-tarball=$packages/sprinz-$version-linux-x86_64.tar.gz
-archive=$work/archive
-mkdir -p "$archive"
-tar -xzf "$tarball" -C "$archive"
-kit=$archive/sprinz-$version-linux-x86_64
 
 archive_complete() {
   local f
