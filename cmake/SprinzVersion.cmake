@@ -18,6 +18,9 @@ if(SPRINZ_VERSION_MINOR GREATER 9 OR SPRINZ_VERSION_PATCH GREATER 9)
   message(FATAL_ERROR "The VST 2.4 vendor version has one digit each for minor and patch; "
     "${SPRINZ_VERSION} does not fit")
 endif()
+# LV2's minor and micro versions, as the header explains.
+math(EXPR SPRINZ_VERSION_LV2_MINOR "(${SPRINZ_VERSION_MAJOR} * 100 + ${SPRINZ_VERSION_MINOR}) * 2")
+math(EXPR SPRINZ_VERSION_LV2_MICRO "${SPRINZ_VERSION_PATCH} * 2")
 set(SPRINZ_VERSION_DIR ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/sprinz_version.h.in ${SPRINZ_VERSION_DIR}/sprinz_version.h @ONLY)
 add_library(sprinz_version INTERFACE)
