@@ -8,7 +8,8 @@
 #   dist/presets/{Devilish,Helium,Defaults}.fxp and Sprinz.fxb: the factory
 #   programs and bank, written by the Linux sprinz
 # Then checks that the Windows binaries import only system DLLs and that each
-# plug-in exports exactly VSTPluginMain and main, one function.
+# plug-in exports exactly VSTPluginMain and main, one function, and packs
+# everything into dist/packages/ (scripts/package.sh).
 set -euo pipefail
 export LC_ALL=C
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -105,6 +106,11 @@ for pair in windows-x86:i686 windows-x64:x86_64; do
   check_imports "$objdump" "dist/$dir/sprinz.exe"
   check_pe_exports "$objdump" "dist/$dir/Sprinz.dll"
 done
+
+if [[ $status -eq 0 ]]; then
+  echo "== packages"
+  bash scripts/package.sh || fail "packaging failed"
+fi
 
 if [[ $status -ne 0 ]]; then
   echo "build.sh: checks failed" >&2

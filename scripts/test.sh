@@ -11,6 +11,7 @@
 #   - the cross-platform checks in tests/wine/ (Windows hosts under Wine
 #     against the Linux build)
 #   - the LV2 bundle in LV2 tools and hosts (scripts/test-lv2.sh)
+#   - the packages in dist/packages/ (scripts/test-packaging.sh)
 # Ends with "N passed, N failed" over all of them; exits non-zero on any
 # failure. Build logs go to build/logs/.
 set -uo pipefail
@@ -235,6 +236,12 @@ if [[ $wine_ready -eq 1 && -x dist/windows-x64/sprinz.exe && -x build/linux/bin/
   stage "wine checks" run_checks wine-checks wine_checks
 else
   note_failure "wine checks (no binaries or no Wine prefix)"
+fi
+
+if [[ -d dist/packages ]]; then
+  stage "packaging" run_checks packaging bash scripts/test-packaging.sh
+else
+  note_failure "packaging (no dist/packages)"
 fi
 
 stage "linux-asan" build linux-asan && stage "linux-asan ctest" run_ctest linux-asan
