@@ -10,6 +10,7 @@
 #   - the same unit tests cross-built for Windows x86 and x64, under Wine
 #   - the cross-platform checks in tests/wine/ (Windows hosts under Wine
 #     against the Linux build)
+#   - scripts/test-vst3.sh (the VST 3 bundles in Ardour)
 # Ends with "N passed, N failed" over all of them; exits non-zero on any
 # failure. Build logs go to build/logs/.
 set -uo pipefail
@@ -231,6 +232,13 @@ if [[ $wine_ready -eq 1 && -x dist/windows-x64/sprinz.exe && -x build/linux/bin/
   stage "wine checks" run_checks wine-checks wine_checks
 else
   note_failure "wine checks (no binaries or no Wine prefix)"
+fi
+
+# The VST 3 bundles in hosts: Ardour's scanner and sessions.
+if [[ -d dist/linux-x86_64/Sprinz.vst3 ]]; then
+  stage "vst3 checks" run_checks vst3 bash scripts/test-vst3.sh
+else
+  note_failure "vst3 checks (no bundles)"
 fi
 
 stage "linux-asan" build linux-asan && stage "linux-asan ctest" run_ctest linux-asan
