@@ -498,3 +498,53 @@ TEST_F(Vst3Test, ViewIsTheFixedSizeEditorAttachedAndRemovedAgain) {
 
 }  // namespace
 }  // namespace vst3_test
+
+namespace vst3_test {
+namespace {
+
+// The editor's edits, as the effect reports them: to the handler at once,
+// and into the next block's output parameter changes.
+TEST_F(Vst3Test, EditorEditsReachTheHandlerAndTheOutputChanges) {
+    Plugin plugin;
+    auto* handler = host::ComponentHandler::create();
+    plugin.controller->setComponentHandler(handler);
+    plugin.start();
+    auto* effect = static_cast<Vst3Effect*>(static_cast<ComponentStates*>(plugin.component));
+    sprinz::format::HostEvents* events = effect->instance().events();
+    ASSERT_NE(events, nullptr);
+    events->beginEdit(2);
+    events->parameterEdited(2, 0.5, 12.5);
+    events->parameterEdited(2, 0.75, 18.75);
+    events->endEdit(2);
+    const auto edits = handler->edits();
+    ASSERT_EQ(edits.size(), 4u);
+    EXPECT_EQ(edits[0].kind, 'b');
+    EXPECT_EQ(edits[1].kind, 'p');
+    EXPECT_EQ(edits[1].id, 2u);
+    EXPECT_EQ(edits[1].value, 0.5);
+    EXPECT_EQ(edits[3].kind, 'e');
+
+    auto* outputs = host::ParameterChanges::create();
+    Block block(128);
+    block.data.outputParameterChanges = outputs;
+    ASSERT_EQ(plugin.processor->process(block.data), kResultOk);
+    ASSERT_EQ(outputs->getParameterCount(), 1);
+    IParamValueQueue* queue = outputs->getParameterData(0);
+    EXPECT_EQ(queue->getParameterId(), 2u);
+    ASSERT_EQ(queue->getPointCount(), 2);
+    std::int32_t offset = -1;
+    double value = 0.0;
+    queue->getPoint(1, offset, value);
+    EXPECT_EQ(offset, 0);
+    EXPECT_EQ(value, 0.75);
+    // Delivered once.
+    outputs->clear();
+    plugin.processor->process(block.data);
+    EXPECT_EQ(outputs->getParameterCount(), 0);
+    outputs->release();
+    plugin.controller->setComponentHandler(nullptr);
+    handler->release();
+}
+
+}  // namespace
+}  // namespace vst3_test
