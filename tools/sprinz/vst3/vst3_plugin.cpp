@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "hosted_plugin.h"
-#include "platform/host_services.h"
-#include "vst3_host_objects.h"
+#include "vst3_plugin.h"
 
 namespace sprinz::tool {
 
@@ -45,8 +43,11 @@ std::string hex(const char* bytes) {
     return out;
 }
 
-// The binary inside a bundle folder, or the path itself when it is a file.
-std::string binaryOf(const std::string& bundle) {
+}  // namespace
+
+std::string Vst3Plugin::identifier() const { return hex(classId_); }
+
+std::string Vst3Plugin::binaryOf(const std::string& bundle) {
     namespace fs = std::filesystem;
     std::error_code error;
     fs::path path(bundle);
@@ -54,86 +55,6 @@ std::string binaryOf(const std::string& bundle) {
     if (!fs::is_directory(path, error)) return bundle;
     return (path / "Contents" / kArchitecture / (path.stem().string() + kBinarySuffix)).string();
 }
-
-class Vst3Plugin final : public HostedPlugin {
-public:
-    ~Vst3Plugin() override { close(); }
-
-    bool open(const std::string& bundle, std::string& error);
-
-    std::string format() const override { return "VST 3"; }
-    std::string identifier() const override { return hex(classId_); }
-    std::string name() const override { return name_; }
-    std::string vendor() const override { return vendor_; }
-    std::string version() const override { return version_; }
-    int inputChannels() const override { return channels(kInput); }
-    int outputChannels() const override { return channels(kOutput); }
-    int latencyFrames() const override { return static_cast<int>(processor_->getLatencySamples()); }
-    std::optional<int> tailFrames() const override { return static_cast<int>(processor_->getTailSamples()); }
-
-    int parameterCount() const override { return static_cast<int>(parameters_.size()); }
-    HostedParameter parameter(int index) const override;
-    double value(int index) const override;
-    void setValue(int index, double value) override;
-    std::optional<std::string> valueText(int index, double value) const override;
-    std::optional<double> textValue(int index, const std::string& text) const override;
-
-    int programCount() const override { return programCount_; }
-    std::string programName(int program) const override;
-    bool selectProgram(int program) override;
-
-    std::optional<std::vector<std::uint8_t>> saveState() override;
-    bool restoreState(const std::vector<std::uint8_t>& bytes) override;
-
-    bool activate(double sampleRate, int maxFrames) override;
-    void deactivate() override;
-    bool process(const float* const* inputs, float* const* outputs, int frames,
-                 const std::vector<ParameterEvent>& events) override;
-
-    bool hasEditor() const override { return view_ != nullptr; }
-    bool editorSize(int& width, int& height) override;
-    bool openEditor(void* parent) override;
-    void idleEditor() override;
-    void closeEditor() override;
-
-    // For the format's own checks.
-    IComponent* component() const { return component_; }
-    IAudioProcessor* processor() const { return processor_; }
-    IEditController* controller() const { return controller_; }
-
-private:
-    struct Parameter {
-        ParameterInfo info;
-    };
-    int channels(std::int32_t direction) const;
-    double toNormalised(int index, double plain) const {
-        return controller_->plainParamToNormalized(parameters_[index].info.id, plain);
-    }
-    void close();
-
-    platform::DynamicLibrary library_;
-    IPluginFactory* factory_ = nullptr;
-    IComponent* component_ = nullptr;
-    IAudioProcessor* processor_ = nullptr;
-    IEditController* controller_ = nullptr;
-    bool separateController_ = false;
-    HostApplication* application_ = nullptr;
-    ComponentHandler* handler_ = nullptr;
-    ParameterChanges* inputChanges_ = nullptr;
-    ParameterChanges* outputChanges_ = nullptr;
-    PlugFrame* frame_ = nullptr;
-    IPlugView* view_ = nullptr;
-    bool viewAttached_ = false;
-    bool active_ = false;
-    std::vector<Parameter> parameters_;
-    std::vector<ParameterEvent> pending_;  // set between blocks, sent with the next
-    ParamID programParameter_ = 0;
-    bool hasProgramParameter_ = false;
-    std::int32_t programList_ = -1;
-    int programCount_ = 0;
-    char classId_[16] = {};
-    std::string name_, vendor_, version_;
-};
 
 bool Vst3Plugin::open(const std::string& bundle, std::string& error) {
     const std::string binary = binaryOf(bundle);
@@ -477,8 +398,6 @@ void Vst3Plugin::closeEditor() {
     view_->setFrame(nullptr);
     viewAttached_ = false;
 }
-
-}  // namespace
 
 std::unique_ptr<HostedPlugin> openVst3Plugin(const std::string& bundle, std::string& error) {
     auto plugin = std::make_unique<Vst3Plugin>();
