@@ -96,7 +96,8 @@ TEST_F(Vst3Host, RendersAndRestoresItsState) {
 
 TEST_F(Vst3Host, FindsTheBinaryInTheBundle) {
     const fs::path bundle = fs::path(testing::TempDir()) / "vst3-host-test" / "Sprinz.vst3";
-    fs::remove_all(bundle.parent_path());
+    std::error_code ignored;
+    fs::remove_all(bundle.parent_path(), ignored);
     const fs::path module(SPRINZ_VST3_MODULE);
 #if defined(_WIN32)
     const fs::path arch = sizeof(void*) == 8 ? "x86_64-win" : "x86-win";
@@ -113,7 +114,8 @@ TEST_F(Vst3Host, FindsTheBinaryInTheBundle) {
     std::string error;
     EXPECT_EQ(openVst3Plugin((bundle.parent_path() / "None.vst3").string(), error), nullptr);
     EXPECT_FALSE(error.empty());
-    fs::remove_all(bundle.parent_path());
+    // Hosts keep modules loaded; Windows keeps a loaded one from deletion.
+    fs::remove_all(bundle.parent_path(), ignored);
 }
 
 }  // namespace

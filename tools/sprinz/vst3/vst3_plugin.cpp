@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,36 @@ std::string hex(const char* bytes) {
     return out;
 }
 
+// A module is loaded once and stays loaded for the life of the process, as
+// hosts keep them: its entry is called on the first load and its exit never
+// (unloading a library that links its C++ runtime in loses that runtime's
+// buffers, and a module's threads or callbacks may outlive its last
+// instance).
+platform::DynamicLibrary* loadModule(const std::string& binary, std::string& error) {
+    static auto* loaded = new std::map<std::string, platform::DynamicLibrary*>();
+    if (auto it = loaded->find(binary); it != loaded->end()) return it->second;
+    auto library = std::make_unique<platform::DynamicLibrary>();
+    if (!library->open(binary.c_str())) {
+        error = "cannot load " + binary + ": " + library->errorText();
+        return nullptr;
+    }
+#if defined(_WIN32)
+    using InitDll = bool (*)();
+    if (auto init = reinterpret_cast<InitDll>(library->symbol("InitDll")); init != nullptr && !init()) {
+        error = binary + ": InitDll failed";
+        return nullptr;
+    }
+#else
+    using ModuleEntry = bool (*)(void*);
+    if (auto entry = reinterpret_cast<ModuleEntry>(library->symbol("ModuleEntry"));
+        entry != nullptr && !entry(library->handle())) {
+        error = binary + ": ModuleEntry failed";
+        return nullptr;
+    }
+#endif
+    return (*loaded)[binary] = library.release();
+}
+
 }  // namespace
 
 std::string Vst3Plugin::identifier() const { return hex(classId_); }
@@ -58,26 +89,10 @@ std::string Vst3Plugin::binaryOf(const std::string& bundle) {
 
 bool Vst3Plugin::open(const std::string& bundle, std::string& error) {
     const std::string binary = binaryOf(bundle);
-    if (!library_.open(binary.c_str())) {
-        error = "cannot load " + binary + ": " + library_.errorText();
-        return false;
-    }
-#if defined(_WIN32)
-    using InitDll = bool (*)();
-    if (auto init = reinterpret_cast<InitDll>(library_.symbol("InitDll")); init != nullptr && !init()) {
-        error = binary + ": InitDll failed";
-        return false;
-    }
-#else
-    using ModuleEntry = bool (*)(void*);
-    if (auto entry = reinterpret_cast<ModuleEntry>(library_.symbol("ModuleEntry"));
-        entry != nullptr && !entry(library_.handle())) {
-        error = binary + ": ModuleEntry failed";
-        return false;
-    }
-#endif
+    library_ = loadModule(binary, error);
+    if (library_ == nullptr) return false;
     using GetFactory = IPluginFactory* (*)();
-    auto getFactory = reinterpret_cast<GetFactory>(library_.symbol("GetPluginFactory"));
+    auto getFactory = reinterpret_cast<GetFactory>(library_->symbol("GetPluginFactory"));
     factory_ = getFactory != nullptr ? getFactory() : nullptr;
     if (factory_ == nullptr) {
         error = binary + ": no plug-in factory";
@@ -202,14 +217,7 @@ void Vst3Plugin::close() {
     handler_ = nullptr;
     application_ = nullptr;
     factory_ = nullptr;
-    if (library_.isOpen()) {
-#if defined(_WIN32)
-        if (auto exit = reinterpret_cast<bool (*)()>(library_.symbol("ExitDll"))) exit();
-#else
-        if (auto exit = reinterpret_cast<bool (*)()>(library_.symbol("ModuleExit"))) exit();
-#endif
-        library_.close();
-    }
+    library_ = nullptr;  // stays loaded: see loadModule
 }
 
 int Vst3Plugin::channels(std::int32_t direction) const {

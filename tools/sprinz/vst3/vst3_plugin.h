@@ -71,7 +71,7 @@ private:
     }
     void close();
 
-    platform::DynamicLibrary library_;
+    platform::DynamicLibrary* library_ = nullptr;
     vst3::IPluginFactory* factory_ = nullptr;
     vst3::IComponent* component_ = nullptr;
     vst3::IAudioProcessor* processor_ = nullptr;
