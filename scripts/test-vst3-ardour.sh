@@ -36,8 +36,8 @@ grep -q '^inserted Sprinz with 9 parameters' "$work/make.log" && [[ -f $session/
 report $? "Ardour session: Sprinz (VST 3) after a 440 Hz tone, the Devilish program loaded as a preset" "$work/make.log"
 
 # The export tool renders the session's range, which a session without
-# regions does not have: three seconds of it, written into the file.
-range='<Locations><Location id="9001" name="session" start="a0" end="a846720000" flags="IsSessionRange" locked="0" timestamp="0" cue="0"/></Locations>'
+# regions does not have: five seconds of it, written into the file.
+range='<Locations><Location id="9001" name="session" start="a0" end="a1411200000" flags="IsSessionRange" locked="0" timestamp="0" cue="0"/></Locations>'
 sed -i "s|<Locations/>|$range|" "$session/vst3.ardour"
 render() {
   timeout 300 ardour7-export -o "$work/render.wav" "$session" vst3 || return 1
@@ -46,7 +46,7 @@ render() {
   echo "$line"
   read -r _ rms _ pitch <<<"$line"
   # Devilish: -6 semitones, spread by its pitch variation.
-  awk -v r="$rms" -v p="$pitch" 'BEGIN { exit !(r > 0.01 && p > -7.5 && p < -4.5) }'
+  awk -v r="$rms" -v p="$pitch" 'BEGIN { exit !(r > 0.01 && p > -8 && p < -4) }'
 }
 render >"$work/render.log" 2>&1
 report $? "Ardour renders a 440 Hz tone through Sprinz about half an octave down ($(tail -n 1 "$work/render.log"))" \

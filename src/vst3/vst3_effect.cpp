@@ -416,11 +416,22 @@ tresult Vst3Effect::process(ProcessData& data) {
     if (data.numSamples < 0) return kInvalidArgument;
     if (!active_) return kNotInitialized;
     if (data.numSamples > 0 && (data.symbolicSampleSize != sampleSize_)) return kInvalidArgument;
+    const int program = instance_->currentProgram();
     if (data.symbolicSampleSize == kSample64)
         processBlock<double>(data);
     else
         processBlock<float>(data);
     events_->flush(data.outputParameterChanges);
+    // A program the host changed here brought new values: the host hears
+    // them as the plug-in's own changes at the block's end.
+    if (instance_->currentProgram() != program && data.outputParameterChanges != nullptr) {
+        const std::int32_t last = data.numSamples > 0 ? data.numSamples - 1 : 0;
+        for (int i = 0; i < instance_->parameterCount(); ++i) {
+            std::int32_t queueIndex = 0, pointIndex = 0;
+            if (IParamValueQueue* queue = data.outputParameterChanges->addParameterData(static_cast<ParamID>(i), queueIndex))
+                queue->addPoint(last, instance_->normalisedValue(i), pointIndex);
+        }
+    }
     return kResultOk;
 }
 

@@ -541,6 +541,19 @@ TEST_F(Vst3Test, EditorEditsReachTheHandlerAndTheOutputChanges) {
     outputs->clear();
     plugin.processor->process(block.data);
     EXPECT_EQ(outputs->getParameterCount(), 0);
+    // A program change in the block reports the program's values.
+    auto* inputs = host::ParameterChanges::create();
+    inputs->add(kProgramParameterId, 20, 1 / 9.0);
+    block.data.inputParameterChanges = inputs;
+    plugin.processor->process(block.data);
+    ASSERT_EQ(outputs->getParameterCount(), 9);
+    for (int q = 0; q < 9; ++q) {
+        IParamValueQueue* values = outputs->getParameterData(q);
+        values->getPoint(0, offset, value);
+        EXPECT_EQ(offset, 127);
+        EXPECT_EQ(value, plugin.controller->getParamNormalized(values->getParameterId()));
+    }
+    inputs->release();
     outputs->release();
     plugin.controller->setComponentHandler(nullptr);
     handler->release();

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # The pitch of a 16-bit WAV (its first channel) relative to a reference, in
 # semitones: the energy-weighted mean over half-semitone bins two octaves
-# down to eight semitones up (Goertzel), from 0.5 s to 2.5 s.
+# down to eight semitones up (Goertzel), from 0.5 s to 4.5 s.
 #   pitch.py FILE.wav REFERENCE_HZ  ->  "rms R pitch P"
 import math
 import struct
@@ -13,7 +13,7 @@ frames, channels, rate = w.getnframes(), w.getnchannels(), w.getframerate()
 if w.getsampwidth() != 2:
     sys.exit("16-bit WAV expected")
 samples = struct.unpack('<%dh' % (frames * channels), w.readframes(frames))
-x = [samples[i * channels] / 32768.0 for i in range(frames)][rate // 2: rate // 2 + 2 * rate]
+x = [samples[i * channels] / 32768.0 for i in range(frames)][rate // 2: rate // 2 + 4 * rate]
 reference = float(sys.argv[2])
 
 
