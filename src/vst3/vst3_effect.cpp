@@ -91,6 +91,13 @@ Vst3Effect* Vst3Effect::create() {
         self->release();
         return nullptr;
     }
+    try {
+        for (int i = 0; i < self->instance_->parameterCount(); ++i)
+            self->initialValues_.push_back(self->instance_->normalisedValue(i));
+    } catch (...) {
+        self->release();
+        return nullptr;
+    }
     return self;
 }
 
@@ -466,7 +473,7 @@ tresult Vst3Effect::getParameterInfo(std::int32_t index, ParameterInfo& info) {
     toUtf16(p.name, info.shortTitle, 128);
     toUtf16(p.label, info.units, 128);
     info.stepCount = p.steps;
-    info.defaultNormalizedValue = instance_->toNormalised(index, p.defaultValue);
+    info.defaultNormalizedValue = initialValues_[static_cast<std::size_t>(index)];
     info.flags = ParameterInfo::kCanAutomate | (p.toggle ? ParameterInfo::kIsList : 0);
     return kResultOk;
 }

@@ -141,6 +141,10 @@ private:
     bool bankIsSound(const std::vector<unsigned char>& bytes) const;
 
     std::atomic<std::uint32_t> references_{1};
+    // The values the instance starts with (the first program's): the
+    // parameters' defaults, so that a host that resets a parameter or
+    // starts from the defaults hears what a new instance plays.
+    std::vector<double> initialValues_;
     std::unique_ptr<Events> events_;
     std::unique_ptr<format::EffectInstance> instance_;
     FUnknown* context_ = nullptr;

@@ -130,7 +130,8 @@ TEST_F(Vst3Test, ParametersAreTheEffectsWithItsTexts) {
         EXPECT_EQ(host::fromString128(info.title), expected.name);
         EXPECT_EQ(host::fromString128(info.units), expected.label);
         EXPECT_EQ(info.stepCount, expected.steps);
-        EXPECT_EQ(info.defaultNormalizedValue, fx->toNormalised(i, expected.defaultValue));
+        // The defaults are the values a new instance starts with.
+        EXPECT_EQ(info.defaultNormalizedValue, fx->normalisedValue(i));
         EXPECT_TRUE(info.flags & ParameterInfo::kCanAutomate);
         EXPECT_EQ(plugin.controller->getParamNormalized(info.id), fx->normalisedValue(i));
         // Every text reads back to the value that shows it.

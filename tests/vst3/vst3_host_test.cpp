@@ -45,7 +45,7 @@ TEST_F(Vst3Host, DescribesTheEffectAsItsOwnInstanceDoes) {
         EXPECT_EQ(p.unit, expected.label);
         EXPECT_EQ(p.minimum, expected.minimum);
         EXPECT_EQ(p.maximum, expected.maximum);
-        EXPECT_EQ(p.defaultValue, expected.defaultValue);
+        EXPECT_EQ(p.defaultValue, fx->value(i));
         EXPECT_EQ(plugin->valueText(i, expected.maximum), fx->valueText(i, expected.maximum));
         const auto back = plugin->textValue(i, fx->valueText(i, expected.minimum));
         ASSERT_TRUE(back.has_value());

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "editor_parent.h"
 #include "vst3_plugin.h"
 
 namespace sprinz::tool {
@@ -81,8 +82,10 @@ CheckResult factoryAndClasses(const FormatCheckContext& context) {
     if (factory2 != nullptr) factory2->release();
     if (factory3 != nullptr) factory3->release();
     if (!fault.empty()) return failed(fault);
-    return passed(std::to_string(classes) + " class(es), factories 1" + (factory2 ? ", 2" : "") +
-                  (factory3 ? ", 3" : ""));
+    const bool two = factory2 != nullptr, three = factory3 != nullptr;
+    plugin.reset();
+    return released(passed(std::to_string(classes) + " class(es), factories 1" + (two ? ", 2" : "") +
+                           (three ? ", 3" : "")));
 }
 
 int channelsOf(SpeakerArrangement a) {
@@ -132,6 +135,7 @@ CheckResult busArrangements(const FormatCheckContext& context) {
     }
     SpeakerArrangement stereo = speaker::kStereo;
     processor->setBusArrangements(&stereo, 1, &stereo, 1);
+    plugin.reset();
     return released(passed("accepted (in-out channels):" + accepted));
 }
 
@@ -207,6 +211,7 @@ CheckResult parameterConsistency(const FormatCheckContext& context) {
         if (!fault.empty()) return failed(fault);
         note += ", a program list of " + std::to_string(list.programCount);
     }
+    plugin.reset();
     return released(passed(note));
 }
 
@@ -379,21 +384,38 @@ CheckResult viewCycles(const FormatCheckContext& context) {
         frame->release();
         view->release();
     }
+    // Attached and removed again in a real window, where there is one.
+    std::string why;
+    std::unique_ptr<EditorParent> parent =
+        context.makeEditorParent != nullptr ? context.makeEditorParent("sprinz validate", 400, 300, why) : nullptr;
+    if (parent == nullptr) {
+        plugin.reset();
+        return released(passed("10 views made and released; no window for attach cycles (" + why + ")"));
+    }
+    for (int k = 0; k < 5; ++k) {
+        if (!plugin->openEditor(parent->nativeHandle())) return failed("attach " + std::to_string(k + 1) + " failed");
+        for (int i = 0; i < 3; ++i) {
+            plugin->idleEditor();
+            parent->pump(10);
+        }
+        plugin->closeEditor();
+        parent->pump(10);
+    }
     plugin.reset();
-    return released(passed("10 views made and released; attach cycles in a window: the editor check"));
+    return released(passed("10 views made and released, 5 attach and remove cycles in a window"));
 }
 
 }  // namespace
 
 std::vector<FormatCheck> Vst3Plugin::formatChecks() const {
     return {
-        {"vst3 factory and classes", factoryAndClasses, false},
-        {"vst3 bus arrangements", busArrangements, false},
-        {"vst3 parameters and programs", parameterConsistency, false},
-        {"vst3 state round trips", stateRoundTrips, false},
-        {"vst3 silence and empty blocks", silenceAndEmptyBlocks, false},
-        {"vst3 activation cycles", activationCycles, false},
-        {"vst3 view cycles", viewCycles, false},
+        {"vst3-factory", factoryAndClasses, false},
+        {"vst3-buses", busArrangements, false},
+        {"vst3-parameters", parameterConsistency, false},
+        {"vst3-state", stateRoundTrips, false},
+        {"vst3-silence", silenceAndEmptyBlocks, false},
+        {"vst3-activation", activationCycles, false},
+        {"vst3-views", viewCycles, false},
     };
 }
 

@@ -55,6 +55,9 @@ public:
     void idleEditor() override;
     void closeEditor() override;
 
+    // The format's own checks (vst3_checks.cpp).
+    std::vector<FormatCheck> formatChecks() const override;
+
     // For the format's own checks.
     vst3::IPluginFactory* factory() const { return factory_; }
     vst3::IComponent* component() const { return component_; }
