@@ -6,8 +6,10 @@
 #     the class id moduleinfo.json names, stereo in and out
 #   - Ardour 7 headless (scripts/test-vst3-ardour.sh): a session renders a
 #     tone through Sprinz, and saves and reloads its values and programs
-# Needs the ardour package; run from the repository root by test.sh or by
-# hand: scripts/test-vst3.sh [WORKDIR]
+#   - sprinz info, render and validate --strict on each bundle: natively, and
+#     the Windows bundle under Wine by both Windows builds
+# Needs the ardour package, dist/ and, for Wine, WINEPREFIX (test.sh sets
+# it); run from the repository root: scripts/test-vst3.sh [WORKDIR]
 set -uo pipefail
 export LC_ALL=C
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -65,3 +67,33 @@ check "ardour-vst3-scanner lists Sprinz (ORVA, Fx|Pitch Shift, 2 in 2 out, the i
 if [[ -f scripts/test-vst3-ardour.sh ]]; then
   bash scripts/test-vst3-ardour.sh "$PWD/$linux" "$work/ardour"
 fi
+
+# sprinz as a VST 3 host on each bundle: natively, and the Windows bundle
+# under Wine by both Windows builds of sprinz (WINEPREFIX as test.sh sets
+# it). Every validate line is counted, named after the build it ran on.
+hosted() {  # name command...
+  local name=$1 rc
+  shift
+  "$@" >"$work/$name.log" 2>&1
+  rc=$?
+  sed -nE "s/^(not )?ok - /&$name /p; s/^warn - /not ok - $name (warning) /p" "$work/$name.log"
+  [[ $rc -ne 0 && $rc -ne 1 ]] && echo "not ok - $name: could not run (exit status $rc)"
+  return 0
+}
+render_check() {  # name bundle sprinz-command...
+  local name=$1 bundle=$2 out=$work/render-$1.wav
+  shift 2
+  "$@" info --plugin "$bundle" | grep -q '^format "VST 3"' &&
+    "$@" render resources/examples/clip.wav "$out" --plugin "$bundle" --program Devilish --set Mix=100 &&
+    [[ -s $out ]]
+}
+if [[ -x dist/linux-x86_64/sprinz ]]; then
+  check "sprinz info and render through the Linux bundle" render_check linux "$linux" dist/linux-x86_64/sprinz
+  hosted vst3-linux dist/linux-x86_64/sprinz validate --plugin "$linux" --seconds 2 --strict
+fi
+for arch in windows-x86 windows-x64; do
+  [[ -x dist/$arch/sprinz.exe ]] || continue
+  check "sprinz.exe ($arch, Wine) info and render through the Windows bundle" \
+    render_check "$arch" "$windows" wine "dist/$arch/sprinz.exe"
+  hosted "vst3-$arch" wine "dist/$arch/sprinz.exe" validate --plugin "$windows" --seconds 2 --strict
+done

@@ -34,7 +34,8 @@ TEST_F(Vst3Host, DescribesTheEffectAsItsOwnInstanceDoes) {
     EXPECT_EQ(plugin->name(), "Sprinz");
     EXPECT_EQ(plugin->vendor(), "ORVA");
     EXPECT_EQ(plugin->version(), "1.0.0");
-    EXPECT_EQ(plugin->identifier().size(), 32u);
+    // The canonical text of the class id, the same on every platform.
+    EXPECT_EQ(plugin->identifier(), "A30FEAC58B0E3ABA70CB0DE684E13BBE");
     EXPECT_EQ(plugin->inputChannels(), 2);
     EXPECT_EQ(plugin->outputChannels(), 2);
     ASSERT_EQ(plugin->parameterCount(), 9);

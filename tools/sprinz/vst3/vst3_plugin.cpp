@@ -4,6 +4,7 @@
 // on the same object or a separate one, parameter changes in queues, the
 // view in the host's window).
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -33,15 +34,20 @@ constexpr const char* kBinarySuffix = ".so";
 constexpr const char* kViewType = "X11EmbedWindowID";
 #endif
 
+// A class id in its canonical text, the four 32-bit words in hexadecimal:
+// the same on every platform, though Windows keeps the bytes as a GUID.
 std::string hex(const char* bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (int i = 0; i < 16; ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
+    const auto b = [&](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])); };
+    std::uint32_t words[4];
+    for (int w = 0; w < 4; ++w) words[w] = b(4 * w) << 24 | b(4 * w + 1) << 16 | b(4 * w + 2) << 8 | b(4 * w + 3);
+#if SPRINZ_VST3_COM
+    words[0] = b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24;
+    words[1] = b(4) << 16 | b(5) << 24 | b(6) | b(7) << 8;
+#endif
+    char text[33];
+    std::snprintf(text, sizeof text, "%08X%08X%08X%08X", static_cast<unsigned>(words[0]),
+                  static_cast<unsigned>(words[1]), static_cast<unsigned>(words[2]), static_cast<unsigned>(words[3]));
+    return text;
 }
 
 // A module is loaded once and stays loaded for the life of the process, as
