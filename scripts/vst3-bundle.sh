@@ -76,6 +76,7 @@ for pair in x86_64-win:x86_64 x86-win:i686; do
   echo "$file exports: $names"
   [[ "$names" == "ExitDll GetPluginFactory InitDll" ]] ||
     fail "$file exports [$names], expected ExitDll GetPluginFactory InitDll"
+  echo "$file imports: $("$objdump" -p "$file" | awk '/DLL Name:/ {print $3}' | xargs)"
   for dll in $("$objdump" -p "$file" | awk '/DLL Name:/ {print $3}'); do
     grep -qiE "$system_dlls" <<<"$dll" || fail "$file imports $dll, which is not a system DLL"
   done
