@@ -1,5 +1,6 @@
 #include "benchmark/benchmark.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -63,9 +64,48 @@ double unitScale(TimeUnit u) {
     return 1e9;
 }
 
+struct Result {
+    double perIteration = 0.0;  // seconds
+    std::int64_t iterations = 0;
+    std::map<std::string, std::pair<double, bool>> counters;  // value, is a rate
+};
+
+void print(const std::string& name, TimeUnit unit, const Result& r) {
+    std::printf("%-40s %12.3f %-2s %10lld", name.c_str(), r.perIteration * unitScale(unit), unitName(unit),
+                static_cast<long long>(r.iterations));
+    for (const auto& c : r.counters)
+        std::printf(" %s=%.6g%s", c.first.c_str(), c.second.first, c.second.second ? "/s" : "");
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0.0 : n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+// The median of each figure over the repetitions.
+void printMedian(const std::string& name, TimeUnit unit, const std::vector<Result>& runs) {
+    Result m;
+    std::vector<double> times;
+    for (const Result& r : runs) times.push_back(r.perIteration);
+    m.perIteration = median(times);
+    m.iterations = static_cast<std::int64_t>(runs.size());
+    for (const auto& c : runs.front().counters) {
+        std::vector<double> values;
+        for (const Result& r : runs) {
+            const auto it = r.counters.find(c.first);
+            if (it != r.counters.end()) values.push_back(it->second.first);
+        }
+        m.counters[c.first] = {median(values), c.second.second};
+    }
+    print(name + "_median", unit, m);
+}
+
 // One batch, grown until it lasts minTime; answers false when the case skipped itself.
 bool runOne(const internal::Benchmark& b, const std::vector<std::int64_t>& args, const std::string& name,
-            double minTime) {
+            double minTime, Result& result) {
     std::int64_t n = b.iterations_ > 0 ? b.iterations_ : 1;
     for (;;) {
         State state(n);
@@ -77,17 +117,17 @@ bool runOne(const internal::Benchmark& b, const std::vector<std::int64_t>& args,
         }
         const double t = state.seconds();
         if (b.iterations_ > 0 || t >= minTime || n >= (std::int64_t(1) << 40)) {
-            std::printf("%-40s %12.3f %-2s %10lld", name.c_str(), t / static_cast<double>(n) * unitScale(b.unit_),
-                        unitName(b.unit_), static_cast<long long>(n));
+            result.perIteration = t / static_cast<double>(n);
+            result.iterations = n;
             for (const auto& c : state.counters) {
                 double v = c.second.value;
                 if ((c.second.flags & Counter::kIsIterationInvariant) != 0) v *= static_cast<double>(n);
                 if ((c.second.flags & Counter::kAvgIterations) != 0) v /= static_cast<double>(n);
-                if ((c.second.flags & Counter::kIsRate) != 0) v = t > 0.0 ? v / t : 0.0;
-                std::printf(" %s=%.6g%s", c.first.c_str(), v, (c.second.flags & Counter::kIsRate) != 0 ? "/s" : "");
+                const bool rate = (c.second.flags & Counter::kIsRate) != 0;
+                if (rate) v = t > 0.0 ? v / t : 0.0;
+                result.counters[c.first] = {v, rate};
             }
-            std::printf("\n");
-            std::fflush(stdout);
+            print(name, b.unit_, result);
             return true;
         }
         // Aim past minTime with some margin, at least doubling.
@@ -132,8 +172,13 @@ int runAll(int argc, char** argv) {
                 std::printf("%s\n", name.c_str());
                 continue;
             }
-            for (int r = 0; r < o.repetitions; ++r)
-                if (!runOne(*b, args, name, o.minTime)) break;
+            std::vector<Result> runs;
+            for (int r = 0; r < o.repetitions; ++r) {
+                Result result;
+                if (!runOne(*b, args, name, o.minTime, result)) break;
+                runs.push_back(result);
+            }
+            if (runs.size() > 1 && static_cast<int>(runs.size()) == o.repetitions) printMedian(name, b->unit_, runs);
         }
     }
     return 0;

@@ -9,6 +9,7 @@
 //
 // Options: --benchmark_filter=REGEX, --benchmark_repetitions=N,
 // --benchmark_min_time=SECONDS (a trailing "s" is allowed), --benchmark_list_tests.
+// With repetitions, a line of medians (NAME_median) follows each case.
 #pragma once
 
 #include <chrono>
