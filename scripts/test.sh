@@ -317,7 +317,7 @@ done
 # The benchmarks are run by hand (their figures depend on the machine); here
 # they only have to build.
 if [[ -f bench/CMakeLists.txt ]]; then
-  stage "bench (build only)" build bench
+  stage "bench (build only)" build bench sprinz_bench sprinz_render_bench sprinz_png_bench
 fi
 
 # --- summary --------------------------------------------------------------

@@ -6,6 +6,9 @@
 # before its time counts. Prints seconds, real-time factors, each Sprinz
 # setting's speed as a multiple of the fastest peer's, and how many grains
 # the peers and the worst case sound at once, counted on a constant input.
+# Then the same with start-up taken out: each system renders a 2 s and a
+# 60 s input (best of --runs each), and its rate is the 58 s between them
+# over the difference of the two times.
 #
 #   bench/peers/compare.sh [--runs N] [--sprinz PATH] [--cpu N] [--keep DIR] [--jobs N]
 #
@@ -23,8 +26,10 @@ sprinz=""
 cpu=""
 keep=""
 jobs=$(nproc 2>/dev/null || echo 2)
-frames=882000  # 20 s at 44.1 kHz; fixed in granule.csd and the renders
+frames=882000  # 20 s at 44.1 kHz
 seed=1234
+short_seconds=2   # the two lengths of the start-up-free figure
+long_seconds=60
 
 usage() {
   cat <<'EOF'
@@ -114,10 +119,15 @@ else
   trap 'rm -rf "$work"' EXIT
 fi
 mkdir -p "$work/constant" || exit 1
+mkdir -p "$work/short" "$work/long" || exit 1
 python3 "$here/make_input.py" "$work/input.wav" &&
-  python3 "$here/make_input.py" "$work/constant/input.wav" --constant 0.5 ||
+  python3 "$here/make_input.py" "$work/constant/input.wav" --constant 0.5 &&
+  python3 "$here/make_input.py" "$work/short/input.wav" --seconds "$short_seconds" &&
+  python3 "$here/make_input.py" "$work/long/input.wav" --seconds "$long_seconds" ||
   { echo "compare.sh: making the input failed" >&2; exit 1; }
-cp "$here/granule.csd" "$work/granule.csd" && cp "$here/granule.csd" "$work/constant/granule.csd" || exit 1
+for folder in "$work" "$work/constant" "$work/short" "$work/long"; do
+  cp "$here/granule.csd" "$folder/granule.csd" || exit 1
+done
 
 # --- the systems --------------------------------------------------------------
 # name|system|setting
@@ -132,11 +142,22 @@ systems=(
 pin=()
 [[ -n $cpu ]] && pin=(taskset -c "$cpu")
 
-run_system() {  # name folder: one whole-process run of folder/input.wav into folder/out-NAME.wav
-  local in=$2/input.wav out=$2/out-$1.wav
+# The smallest power of two of at least N: Csound's table for N frames.
+power_of_two() {
+  local n=1
+  while [[ $n -lt $1 ]]; do n=$((n * 2)); done
+  echo "$n"
+}
+
+run_system() {  # name folder [seconds]: one whole-process run of folder/input.wav into folder/out-NAME.wav
+  local in=$2/input.wav out=$2/out-$1.wav seconds=${3:-20}
   case $1 in
-    csound) (cd "$2" && exec "${pin[@]}" csound -d -m0 -W -f -o "$out" granule.csd) ;;
-    pyo) "${pin[@]}" "$pyo_python" "$here/granulator.py" "$in" "$out" ;;
+    csound)
+      local table
+      table=$(power_of_two $((seconds * 44100)))
+      (cd "$2" && exec "${pin[@]}" csound -d -m0 -W -f --omacro:SECONDS="$seconds" --omacro:TABLE="$table" \
+         --smacro:SECONDS="$seconds" -o "$out" granule.csd) ;;
+    pyo) "${pin[@]}" "$pyo_python" "$here/granulator.py" "$in" "$out" "$seconds" ;;
     worst) "${pin[@]}" "$sprinz" render "$in" "$out" --program Defaults \
              --set Grains=50 --set Size=60 --set SizeVar=0 --set "Hi Qual=on" --seed "$seed" --format float ;;
     helium) "${pin[@]}" "$sprinz" render "$in" "$out" --program Helium --seed "$seed" --format float ;;
@@ -152,23 +173,42 @@ echo "runs:   $runs of each, in turns"
 
 declare -A best failed
 status=0
+
+# timed KEY NAME FOLDER SECONDS: one run of NAME, its time kept in best[KEY]
+# when it is the fastest yet; a failure goes into failed[NAME].
+timed() {
+  local key=$1 name=$2 folder=$3 seconds=$4 start end rc took last
+  start=$EPOCHREALTIME
+  run_system "$name" "$folder" "$seconds" >"$folder/$name.log" 2>&1
+  rc=$?
+  end=$EPOCHREALTIME
+  if [[ $rc -ne 0 ]]; then
+    last=$(tail -n 1 "$folder/$name.log" | cut -c1-120)
+    failed[$name]="exit status $rc${last:+: $last}"
+    return
+  fi
+  took=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }')
+  if [[ -z ${best[$key]:-} ]] || awk -v t="$took" -v b="${best[$key]}" 'BEGIN { exit !(t < b) }'; then
+    best[$key]=$took
+  fi
+}
+
 for ((run = 1; run <= runs; run++)); do
   for entry in "${systems[@]}"; do
     name=${entry%%|*}
     [[ -n ${failed[$name]:-} ]] && continue
-    start=$EPOCHREALTIME
-    run_system "$name" "$work" >"$work/$name.log" 2>&1
-    rc=$?
-    end=$EPOCHREALTIME
-    if [[ $rc -ne 0 ]]; then
-      last=$(tail -n 1 "$work/$name.log" | cut -c1-120)
-      failed[$name]="exit status $rc${last:+: $last}"
-      continue
-    fi
-    took=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }')
-    if [[ -z ${best[$name]:-} ]] || awk -v t="$took" -v b="${best[$name]}" 'BEGIN { exit !(t < b) }'; then
-      best[$name]=$took
-    fi
+    timed "$name" "$name" "$work" 20
+  done
+done
+
+# Start-up taken out: the two lengths in turns, each system's best of each.
+for ((run = 1; run <= runs; run++)); do
+  for entry in "${systems[@]}"; do
+    name=${entry%%|*}
+    [[ -n ${failed[$name]:-} ]] && continue
+    timed "short-$name" "$name" "$work/short" "$short_seconds"
+    [[ -n ${failed[$name]:-} ]] && continue
+    timed "long-$name" "$name" "$work/long" "$long_seconds"
   done
 done
 
@@ -179,6 +219,9 @@ for entry in "${systems[@]}"; do
   if ! why=$(python3 "$here/wavcheck.py" "$work/out-$name.wav" --frames "$frames" \
                 --not-copy-of "$work/input.wav" 2>&1); then
     failed[$name]="output check: ${why#"$work/"}"
+  elif ! why=$(python3 "$here/wavcheck.py" "$work/long/out-$name.wav" --frames $((long_seconds * 44100)) \
+                --not-copy-of "$work/long/input.wav" 2>&1); then
+    failed[$name]="output check, $long_seconds s: ${why#"$work/"}"
   fi
 done
 
@@ -247,6 +290,55 @@ if [[ -n $fastest ]]; then
   done
 else
   echo "no peer produced a valid render; no ratios"
+fi
+# Start-up taken out: seconds of audio per second between the two lengths.
+span=$((long_seconds - short_seconds))
+declare -A steady
+for entry in "${systems[@]}"; do
+  name=${entry%%|*}
+  [[ -n ${failed[$name]:-} || -z ${best[long-$name]:-} || -z ${best[short-$name]:-} ]] && continue
+  steady[$name]=$(awk -v l="${best[long-$name]}" -v s="${best[short-$name]}" -v d="$span" \
+    'BEGIN { if (l > s) printf "%.3f", d / (l - s); else print "" }')
+done
+steady_fastest=""
+for name in csound pyo; do
+  [[ -z ${steady[$name]:-} ]] && continue
+  if [[ -z $steady_fastest ]] || awk -v r="${steady[$name]}" -v b="${steady[$steady_fastest]}" 'BEGIN { exit !(r > b) }'; then
+    steady_fastest=$name
+  fi
+done
+
+echo
+echo "start-up taken out: best of $runs at ${short_seconds} s and ${long_seconds} s; rate = ${span} s / (t${long_seconds} - t${short_seconds})"
+printf '%-16s %-46s %7s %7s %10s %14s\n' system setting "t${short_seconds} s" "t${long_seconds} s" "x realtime" "x fastest peer"
+for entry in "${systems[@]}"; do
+  IFS='|' read -r name system setting <<<"$entry"
+  if [[ -z ${steady[$name]:-} ]]; then
+    printf '%-16s %-46s %s\n' "$system" "$setting" "${failed[$name]:+FAILED: ${failed[$name]}}${failed[$name]:-not measured}"
+    continue
+  fi
+  ratio=""
+  if [[ $system == Sprinz && -n $steady_fastest ]]; then
+    ratio=$(awk -v r="${steady[$name]}" -v p="${steady[$steady_fastest]}" 'BEGIN { printf "%.2f", r / p }')
+  fi
+  printf '%-16s %-46s %7.3f %7.3f %10.1f %14s\n' "$system" "$setting" "${best[short-$name]}" "${best[long-$name]}" \
+    "${steady[$name]}" "$ratio"
+done
+if [[ -n $steady_fastest ]]; then
+  printf 'fastest peer, start-up taken out: %s (%.1f x real time)\n' "$steady_fastest" "${steady[$steady_fastest]}"
+  for triple in "worst|worst case|3" "helium|Helium|3.5"; do
+    IFS='|' read -r name label bar <<<"$triple"
+    if [[ -z ${steady[$name]:-} ]]; then
+      echo "bar: $label >= ${bar}x the fastest peer, start-up taken out: not measured"
+      continue
+    fi
+    awk -v r="${steady[$name]}" -v p="${steady[$steady_fastest]}" -v l="$label" -v b="$bar" 'BEGIN {
+      x = r / p
+      printf "bar: %s >= %sx the fastest peer, start-up taken out: %.2fx, %s\n", l, b, x, (x >= b ? "met" : "not met")
+    }'
+  done
+else
+  echo "no peer gave a start-up-free figure; no ratios"
 fi
 [[ -n $keep ]] && echo "files: $work"
 exit $status

@@ -3,9 +3,12 @@
 
 #include <sndfile.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "audio_file.h"
@@ -108,6 +111,64 @@ int chooseSubtype(const TypeChoice& type, const AudioInfo& like) {
     return 0;
 }
 
+// The file under the library, through a stdio stream with a large buffer:
+// the library's own file layer reads and writes in 8 KiB pieces, one system
+// call each, where this makes them 1 MiB.
+class BufferedFile {
+public:
+    static constexpr std::size_t kBuffer = std::size_t(1) << 20;
+
+    ~BufferedFile() { close(); }
+
+    // Answers "" or the system's text for the failure.
+    std::string open(const std::string& path, bool write) {
+        file_ = std::fopen(path.c_str(), write ? "wb+" : "rb");
+        if (file_ == nullptr) return std::strerror(errno);
+        buffer_.reset(new char[kBuffer]);
+        std::setvbuf(file_, buffer_.get(), _IOFBF, kBuffer);
+        return "";
+    }
+
+    // Answers 0, or the errno of a failed flush or close.
+    int close() {
+        if (file_ == nullptr) return 0;
+        int code = std::fflush(file_) == 0 ? 0 : errno;
+        if (std::fclose(file_) != 0 && code == 0) code = errno != 0 ? errno : EIO;
+        file_ = nullptr;
+        return code;
+    }
+
+    static SF_VIRTUAL_IO& calls() {
+        static SF_VIRTUAL_IO io = {&length, &seek, &read, &write, &tell};
+        return io;
+    }
+
+private:
+    static std::FILE* of(void* self) { return static_cast<BufferedFile*>(self)->file_; }
+    static sf_count_t length(void* self) {
+        std::FILE* f = of(self);
+        std::fflush(f);
+        struct stat st;
+        return fstat(fileno(f), &st) == 0 ? static_cast<sf_count_t>(st.st_size) : -1;
+    }
+    static sf_count_t seek(sf_count_t offset, int whence, void* self) {
+        std::FILE* f = of(self);
+        if (fseeko(f, static_cast<off_t>(offset), whence) != 0) return -1;
+        return static_cast<sf_count_t>(ftello(f));
+    }
+    static sf_count_t read(void* ptr, sf_count_t count, void* self) {
+        return count <= 0 ? 0 : static_cast<sf_count_t>(std::fread(ptr, 1, static_cast<std::size_t>(count), of(self)));
+    }
+    static sf_count_t write(const void* ptr, sf_count_t count, void* self) {
+        return count <= 0 ? 0
+                          : static_cast<sf_count_t>(std::fwrite(ptr, 1, static_cast<std::size_t>(count), of(self)));
+    }
+    static sf_count_t tell(void* self) { return static_cast<sf_count_t>(ftello(of(self))); }
+
+    std::FILE* file_ = nullptr;
+    std::unique_ptr<char[]> buffer_;
+};
+
 class SndReader : public AudioReader {
 public:
     ~SndReader() override {
@@ -118,10 +179,9 @@ public:
         SF_INFO info;
         std::memset(&info, 0, sizeof info);
         // The library's text for a missing file is clumsy; the system's is not.
-        std::FILE* probe = std::fopen(path.c_str(), "rb");
-        if (probe == nullptr) return std::strerror(errno);
-        std::fclose(probe);
-        file_ = sf_open(path.c_str(), SFM_READ, &info);
+        const std::string why = stream_.open(path, false);
+        if (!why.empty()) return why;
+        file_ = sf_open_virtual(&BufferedFile::calls(), SFM_READ, &info, &stream_);
         if (file_ == nullptr) return sf_strerror(nullptr);
         info_.channels = info.channels;
         info_.sampleRate = info.samplerate;
@@ -143,6 +203,7 @@ public:
     }
 
 private:
+    BufferedFile stream_;  // outlives the library's handle on it
     SNDFILE* file_ = nullptr;
     AudioInfo info_;
 };
@@ -159,7 +220,9 @@ public:
         info.format = format;
         info.channels = like.channels;
         info.samplerate = like.sampleRate;
-        file_ = sf_open(path.c_str(), SFM_WRITE, &info);
+        const std::string why = stream_.open(path, true);
+        if (!why.empty()) return why;
+        file_ = sf_open_virtual(&BufferedFile::calls(), SFM_WRITE, &info, &stream_);
         if (file_ == nullptr) return sf_strerror(nullptr);
         format_ = fromSubtype(format);
         // Saturate instead of wrapping around; and no PEAK chunk, whose time
@@ -186,10 +249,16 @@ public:
             error = sf_error_number(code);
             return false;
         }
+        // What is still in the buffer reaches the file only now.
+        if (const int failed = stream_.close()) {
+            error = std::strerror(failed);
+            return false;
+        }
         return true;
     }
 
 private:
+    BufferedFile stream_;  // outlives the library's handle on it
     SNDFILE* file_ = nullptr;
     SampleFormat format_ = SampleFormat::Other;
 };

@@ -50,7 +50,7 @@ void putTag(std::vector<unsigned char>& out, const char* tag) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(tag[i]));
 }
 
-int bytesPerSample(SampleFormat format) {
+constexpr int bytesPerSample(SampleFormat format) {
     switch (format) {
     case SampleFormat::Pcm16: return 2;
     case SampleFormat::Pcm24: return 3;
@@ -73,7 +73,7 @@ bool skip(std::FILE* f, std::uint64_t bytes) {
     return true;
 }
 
-double decode(const unsigned char* p, SampleFormat format) {
+inline double decode(const unsigned char* p, SampleFormat format) {
     switch (format) {
     case SampleFormat::Pcm16:
         return static_cast<std::int16_t>(le16(p)) * (1.0 / 32768.0);
@@ -111,7 +111,7 @@ std::int32_t toInt32(double x) {
     return static_cast<std::int32_t>(std::llrint(v));
 }
 
-void encode(double x, SampleFormat format, unsigned char* p) {
+inline void encode(double x, SampleFormat format, unsigned char* p) {
     switch (format) {
     case SampleFormat::Pcm16: {
         const auto v = static_cast<std::uint32_t>(toInt32(x));
@@ -139,6 +139,39 @@ void encode(double x, SampleFormat format, unsigned char* p) {
         for (int i = 0; i < 8; ++i) p[i] = static_cast<unsigned char>(bits >> (8 * i));
         return;
     }
+    case SampleFormat::Other: return;
+    }
+}
+
+// Whole buffers, the format chosen once and not per sample.
+template <SampleFormat Format>
+void decodeRun(const unsigned char* raw, double* out, std::size_t samples) {
+    constexpr std::size_t step = static_cast<std::size_t>(bytesPerSample(Format));
+    for (std::size_t i = 0; i < samples; ++i) out[i] = decode(raw + i * step, Format);
+}
+
+void decodeAll(const unsigned char* raw, double* out, std::size_t samples, SampleFormat format) {
+    switch (format) {
+    case SampleFormat::Pcm16: return decodeRun<SampleFormat::Pcm16>(raw, out, samples);
+    case SampleFormat::Pcm24: return decodeRun<SampleFormat::Pcm24>(raw, out, samples);
+    case SampleFormat::Float: return decodeRun<SampleFormat::Float>(raw, out, samples);
+    case SampleFormat::Double: return decodeRun<SampleFormat::Double>(raw, out, samples);
+    case SampleFormat::Other: return;
+    }
+}
+
+template <SampleFormat Format>
+void encodeRun(const double* in, unsigned char* raw, std::size_t samples) {
+    constexpr std::size_t step = static_cast<std::size_t>(bytesPerSample(Format));
+    for (std::size_t i = 0; i < samples; ++i) encode(in[i], Format, raw + i * step);
+}
+
+void encodeAll(const double* in, unsigned char* raw, std::size_t samples, SampleFormat format) {
+    switch (format) {
+    case SampleFormat::Pcm16: return encodeRun<SampleFormat::Pcm16>(in, raw, samples);
+    case SampleFormat::Pcm24: return encodeRun<SampleFormat::Pcm24>(in, raw, samples);
+    case SampleFormat::Float: return encodeRun<SampleFormat::Float>(in, raw, samples);
+    case SampleFormat::Double: return encodeRun<SampleFormat::Double>(in, raw, samples);
     case SampleFormat::Other: return;
     }
 }
@@ -234,10 +267,7 @@ public:
             framesLeft_ -= want;
         }
         const std::size_t whole = got / frameBytes_;
-        const int step = bytesPerSample(info_.format);
-        const std::size_t samples = whole * static_cast<std::size_t>(info_.channels);
-        for (std::size_t i = 0; i < samples; ++i)
-            interleaved[i] = decode(raw_.data() + i * static_cast<std::size_t>(step), info_.format);
+        decodeAll(raw_.data(), interleaved, whole * static_cast<std::size_t>(info_.channels), info_.format);
         return static_cast<std::int64_t>(whole);
     }
 
@@ -276,10 +306,8 @@ public:
             return false;
         }
         raw_.resize(static_cast<std::size_t>(bytes));
-        const int step = bytesPerSample(format_);
-        const std::size_t samples = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels_);
-        for (std::size_t i = 0; i < samples; ++i)
-            encode(interleaved[i], format_, raw_.data() + i * static_cast<std::size_t>(step));
+        encodeAll(interleaved, raw_.data(), static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels_),
+                  format_);
         if (std::fwrite(raw_.data(), 1, raw_.size(), file_.get()) != raw_.size()) {
             error = systemError();
             return false;

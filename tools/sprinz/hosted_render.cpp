@@ -117,36 +117,43 @@ int runHostedRender(const RenderOptions& options, std::string& error) {
     std::vector<float*> outPtr;
     for (auto& b : in) inPtr.push_back(b.data());
     for (auto& b : out) outPtr.push_back(b.data());
-    std::vector<double> interleaved(frames * static_cast<std::size_t>(channels));
+    // The file is read and written many blocks at a time, as for the
+    // built-in effect; the plug-in gets the same blocks.
+    constexpr int kFileFrames = 16384;
+    const int span = block >= kFileFrames ? block : kFileFrames / block * block;
+    std::vector<double> interleaved(static_cast<std::size_t>(span) * static_cast<std::size_t>(channels));
     ProgressBar progress(info.frames,
                          platform::stderrIsTerminal() && info.frames > kProgressMinSeconds * info.sampleRate);
     for (;;) {
-        const std::int64_t got = reader->read(interleaved.data(), block, why);
+        const std::int64_t got = reader->read(interleaved.data(), span, why);
         if (got < 0) {
             error = "cannot read " + options.input + ": " + why;
             return kExitFailed;
         }
         if (got == 0) break;
-        const auto n = static_cast<std::size_t>(got);
-        for (int pin = 0; pin < p.inputChannels(); ++pin)
-            for (std::size_t f = 0; f < n; ++f)
-                in[static_cast<std::size_t>(pin)][f] =
-                    pin < channels ? static_cast<float>(interleaved[f * channels + pin]) : 0.0f;
-        for (auto& b : out) std::fill(b.begin(), b.end(), 0.0f);
-        if (!p.process(inPtr.data(), outPtr.data(), static_cast<int>(got))) {
-            error = "the plug-in refused to process a block";
-            return kExitFailed;
-        }
-        for (int c = 0; c < channels; ++c) {
-            // A plug-in with fewer outputs than the file has channels fills the rest from its last.
-            const std::vector<float>& o = out[static_cast<std::size_t>(std::min(c, p.outputChannels() - 1))];
-            for (std::size_t f = 0; f < n; ++f) interleaved[f * channels + c] = o[f];
+        for (std::int64_t at = 0; at < got; at += block) {
+            const auto n = static_cast<std::size_t>(got - at < block ? got - at : block);
+            double* samples = interleaved.data() + static_cast<std::size_t>(at) * static_cast<std::size_t>(channels);
+            for (int pin = 0; pin < p.inputChannels(); ++pin)
+                for (std::size_t f = 0; f < n; ++f)
+                    in[static_cast<std::size_t>(pin)][f] =
+                        pin < channels ? static_cast<float>(samples[f * channels + pin]) : 0.0f;
+            for (auto& b : out) std::fill(b.begin(), b.end(), 0.0f);
+            if (!p.process(inPtr.data(), outPtr.data(), static_cast<int>(n))) {
+                error = "the plug-in refused to process a block";
+                return kExitFailed;
+            }
+            for (int c = 0; c < channels; ++c) {
+                // A plug-in with fewer outputs than the file has channels fills the rest from its last.
+                const std::vector<float>& o = out[static_cast<std::size_t>(std::min(c, p.outputChannels() - 1))];
+                for (std::size_t f = 0; f < n; ++f) samples[f * channels + c] = o[f];
+            }
+            progress.advance(static_cast<std::int64_t>(n));
         }
         if (!writer->write(interleaved.data(), got, why)) {
             error = "cannot write " + options.output + ": " + why;
             return kExitFailed;
         }
-        progress.advance(got);
     }
     progress.finish();
     p.deactivate();

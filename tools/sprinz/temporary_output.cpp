@@ -1,6 +1,7 @@
 #include "temporary_output.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <random>
 
 #include "platform/host_services.h"
@@ -24,6 +25,13 @@ TemporaryOutput::~TemporaryOutput() {
 }
 
 bool TemporaryOutput::commit() {
+    // The old file goes first. Renamed over an existing file, the new one
+    // has ext4 allocate and start writing all its blocks within the rename
+    // (its guard for programs that replace files that way): tens of
+    // milliseconds after a long render, which otherwise fall to the
+    // background writeback.
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(target_, ignored)) std::remove(target_.c_str());
     committed_ = platform::replaceFile(path_.c_str(), target_.c_str());
     return committed_;
 }
