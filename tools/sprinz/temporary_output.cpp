@@ -1,7 +1,6 @@
 #include "temporary_output.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <random>
 
 #include "platform/host_services.h"
@@ -25,13 +24,10 @@ TemporaryOutput::~TemporaryOutput() {
 }
 
 bool TemporaryOutput::commit() {
-    // The old file goes first. Renamed over an existing file, the new one
-    // has ext4 allocate and start writing all its blocks within the rename
-    // (its guard for programs that replace files that way): tens of
-    // milliseconds after a long render, which otherwise fall to the
-    // background writeback.
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(target_, ignored)) std::remove(target_.c_str());
+    // Moved over the old file in one step, so that OUT is the old file or
+    // the new one whatever happens. On ext4 the rename makes the new file's
+    // blocks go to disk first, which costs a long render some milliseconds
+    // and is what keeps a crash from leaving an empty OUT.
     committed_ = platform::replaceFile(path_.c_str(), target_.c_str());
     return committed_;
 }
