@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the plug-in and the sprinz host for Linux x86_64, Windows x86 and
 # Windows x64 and leaves them in dist/:
-#   dist/linux-x86_64/{Sprinz.so,sprinz}
-#   dist/windows-x86/{Sprinz.dll,sprinz.exe}
-#   dist/windows-x64/{Sprinz.dll,sprinz.exe}
+#   dist/linux-x86_64/{Sprinz.so,Sprinz.clap,sprinz}
+#   dist/windows-x86/{Sprinz.dll,Sprinz.clap,sprinz.exe}
+#   dist/windows-x64/{Sprinz.dll,Sprinz.clap,sprinz.exe}
 #   dist/presets/{Devilish,Helium,Defaults}.fxp and Sprinz.fxb: the factory
 #   programs and bank, written by the Linux sprinz
 # Then checks that the Windows binaries import only system DLLs and that each
@@ -28,9 +28,9 @@ for entry in "${targets[@]}"; do
   IFS=: read -r preset dir plugin host <<<"$entry"
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs" --target Sprinz sprinz
+  cmake --build --preset "$preset" -j "$jobs" --target Sprinz SprinzClap sprinz
   mkdir -p "dist/$dir"
-  cp "build/$preset/bin/$plugin" "build/$preset/bin/$host" "dist/$dir/"
+  cp "build/$preset/bin/$plugin" "build/$preset/bin/Sprinz.clap" "build/$preset/bin/$host" "dist/$dir/"
 done
 
 # The factory programs as preset files any host can load, and the whole bank.
@@ -88,6 +88,9 @@ for pair in windows-x86:i686 windows-x64:x86_64; do
   check_imports "$objdump" "dist/$dir/sprinz.exe"
   check_pe_exports "$objdump" "dist/$dir/Sprinz.dll"
 done
+
+# The CLAP modules: only clap_entry leaves them, only system DLLs come in.
+bash scripts/check-clap-binaries.sh dist || status=1
 
 if [[ $status -ne 0 ]]; then
   echo "build.sh: checks failed" >&2

@@ -139,7 +139,12 @@ bool CLAP_ABI guiGetSize(const clap_plugin_t* plugin, std::uint32_t* width, std:
 
 bool CLAP_ABI guiCanResize(const clap_plugin_t*) { return false; }
 
-bool CLAP_ABI guiResizeHints(const clap_plugin_t*, clap_gui_resize_hints_t*) { return false; }
+// Some hosts ask even when can_resize says no, and give up on a refusal.
+bool CLAP_ABI guiResizeHints(const clap_plugin_t* plugin, clap_gui_resize_hints_t* hints) {
+    if (self(plugin) == nullptr || hints == nullptr) return false;
+    *hints = clap_gui_resize_hints_t{false, false, false, 0, 0};
+    return true;
+}
 
 bool CLAP_ABI guiAdjustSize(const clap_plugin_t* plugin, std::uint32_t* width, std::uint32_t* height) {
     // Whatever is asked, the editor's own size is the nearest.
