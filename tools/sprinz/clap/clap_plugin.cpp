@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "platform/host_services.h"
@@ -152,6 +153,11 @@ private:
     std::vector<ClapEdit> edits_;
     int flushRequests_ = 0;
     std::vector<clap_event_param_value_t> inEvents_;
+    // A change made while another thread is in process waits here for the
+    // next block; the lock keeps flush and process apart, as CLAP asks.
+    std::mutex processLock_;
+    std::mutex pendingLock_;
+    std::vector<clap_event_param_value_t> pending_;
 };
 
 // --- event lists ------------------------------------------------------------
@@ -396,7 +402,14 @@ double ClapHosted::value(int index) const {
 // while inactive, as the audio thread (between blocks) while active.
 void ClapHosted::setValue(int index, double value) {
     if (params_ == nullptr || index < 0 || index >= parameterCount()) return;
-    const std::vector<clap_event_param_value_t> events = {valueEvent(0, parameters_[index].id, value)};
+    const clap_event_param_value_t event = valueEvent(0, parameters_[index].id, value);
+    std::unique_lock<std::mutex> lock(processLock_, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        const std::lock_guard<std::mutex> pending(pendingLock_);
+        pending_.push_back(event);
+        return;
+    }
+    const std::vector<clap_event_param_value_t> events = {event};
     InputList in(events);
     OutputList out(edits_);
     if (active_) {
@@ -480,12 +493,18 @@ void ClapHosted::deactivate() {
 bool ClapHosted::process(const float* const* inputs, float* const* outputs, int frames,
                          const std::vector<ParameterEvent>& events) {
     if (!active_ || frames < 0) return false;
+    const std::lock_guard<std::mutex> lock(processLock_);
     AudioScope audio;
     std::size_t next = 0;
     for (int done = 0; done < frames || (frames == 0 && done == 0);) {
         const int n = std::min(frames - done, maxFrames_);
-        // This piece's events, their times made relative to it.
+        // This piece's events, their times made relative to it; changes
+        // made during the last block lead the first piece.
         inEvents_.clear();
+        if (done == 0) {
+            const std::lock_guard<std::mutex> pending(pendingLock_);
+            inEvents_.swap(pending_);
+        }
         while (next < events.size() && (events[next].frame < done + n || done + n >= frames)) {
             const ParameterEvent& e = events[next++];
             if (e.index < 0 || e.index >= parameterCount()) continue;
