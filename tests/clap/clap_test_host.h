@@ -190,7 +190,7 @@ struct InStream {
             std::uint64_t n = self->bytes.size() - self->at;
             if (n > size) n = size;
             if (n > self->piece) n = self->piece;
-            std::memcpy(data, self->bytes.data() + self->at, n);
+            if (n > 0) std::memcpy(data, self->bytes.data() + self->at, n);
             self->at += n;
             return static_cast<std::int64_t>(n);
         };
