@@ -364,6 +364,7 @@ TEST(ClapPlugin, BrokenStreamsAreRefusedAndChangeNothing) {
         {"error midway", good, 500, false},
         {"answers more than asked", good, ~std::size_t{0}, true},
         {"garbage", std::vector<unsigned char>(4000, 0xEE), ~std::size_t{0}, false},
+        {"garbage of a bank's size", std::vector<unsigned char>(970, 0xEE), ~std::size_t{0}, false},
     };
     for (const Case& c : cases) {
         InStream in(c.bytes);
