@@ -222,7 +222,7 @@ bool ClapInstance::parameterInfo(std::uint32_t index, clap_param_info_t* info) c
     copyText(info->name, sizeof info->name, p.name);
     info->min_value = p.minimum;
     info->max_value = p.maximum;
-    info->default_value = p.defaultValue;
+    info->default_value = startValues_[index];
     return true;
 }
 

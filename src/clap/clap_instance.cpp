@@ -137,7 +137,14 @@ bool ClapInstance::init() {
             hostTimers_ = nullptr;
     }
     fx_ = format::EffectInstance::create(this, true);
-    return fx_ != nullptr;
+    if (!fx_) return false;
+    try {
+        for (int i = 0; i < fx_->parameterCount(); ++i) startValues_.push_back(fx_->value(i));
+    } catch (...) {
+        fx_.reset();
+        return false;
+    }
+    return true;
 }
 
 bool ClapInstance::activate(double sampleRate, std::uint32_t minFrames, std::uint32_t maxFrames) {

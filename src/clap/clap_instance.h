@@ -98,6 +98,9 @@ private:
     const clap_host_state_t* hostState_ = nullptr;
     const clap_host_timer_support_t* hostTimers_ = nullptr;
     std::unique_ptr<format::EffectInstance> fx_;
+    // Each parameter's value in a new instance (its first program's): the
+    // default a host resets to.
+    std::vector<double> startValues_;
 
     bool active_ = false;
     std::atomic<bool> processing_{false};

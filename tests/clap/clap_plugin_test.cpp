@@ -191,13 +191,13 @@ TEST(ClapPlugin, DescribesItselfAndItsNineParameters) {
 
     struct Expected {
         const char* name;
-        double minimum, maximum, defaultValue;
+        double minimum, maximum;
         bool stepped;
     };
     const Expected expected[] = {
-        {"Grains", 10, 50, 30, true}, {"Size", 10, 60, 35, true},  {"SizeVar", 0, 25, 0, true},
-        {"Pitch", -12, 12, 0, false}, {"PitchVar", 0, 12, 0, false}, {"Gain", -12, 12, 0, false},
-        {"GainVar", 0, 12, 0, false}, {"Hi Qual", 0, 1, 0, true},  {"Mix", 0, 100, 50, true},
+        {"Grains", 10, 50, true},   {"Size", 10, 60, true},    {"SizeVar", 0, 25, true},
+        {"Pitch", -12, 12, false},  {"PitchVar", 0, 12, false}, {"Gain", -12, 12, false},
+        {"GainVar", 0, 12, false},  {"Hi Qual", 0, 1, true},   {"Mix", 0, 100, true},
     };
     const auto* params = plugin.params();
     ASSERT_EQ(params->count(plugin.p), 9u);
@@ -208,7 +208,10 @@ TEST(ClapPlugin, DescribesItselfAndItsNineParameters) {
         EXPECT_STREQ(info.name, expected[i].name);
         EXPECT_EQ(info.min_value, expected[i].minimum) << i;
         EXPECT_EQ(info.max_value, expected[i].maximum) << i;
-        EXPECT_EQ(info.default_value, expected[i].defaultValue) << i;
+        // The default is where a new instance starts: its first program.
+        double start = 0.0;
+        ASSERT_TRUE(params->get_value(plugin.p, i, &start));
+        EXPECT_EQ(info.default_value, start) << i;
         EXPECT_EQ((info.flags & CLAP_PARAM_IS_STEPPED) != 0, expected[i].stepped) << i;
         EXPECT_NE(info.flags & CLAP_PARAM_IS_AUTOMATABLE, 0u);
     }
