@@ -159,6 +159,46 @@ TEST(ClapPlugin, SeededOutputEqualsTheVstEntryWithEventsAtRandomFrames) {
     EXPECT_GT(energy, 1.0);
 }
 
+TEST(ClapPlugin, DoubleBuffersGiveTheVstEntrysDoubleOutput) {
+    const int frames = 8192, block = 256;
+    const auto noiseL = noise(frames, 3), noiseR = noise(frames, 4);
+    std::vector<double> inL(noiseL.begin(), noiseL.end()), inR(noiseR.begin(), noiseR.end());
+
+    sprinz::format::EffectInstance::seedRandom(5);
+    Plugin clap;
+    ASSERT_NE(clap.p, nullptr);
+    ASSERT_TRUE(clap.p->activate(clap.p, 44100.0, 1, block));
+    std::vector<double> l(inL), r(inR);  // in place
+    for (int done = 0; done < frames; done += block) {
+        double* io[2] = {l.data() + done, r.data() + done};
+        clap_audio_buffer_t buffer{nullptr, io, 2, 0, 0};
+        clap_process_t process{};
+        process.frames_count = block;
+        process.audio_inputs = &buffer;
+        process.audio_outputs = &buffer;
+        process.audio_inputs_count = process.audio_outputs_count = 1;
+        ASSERT_EQ(clap.p->process(clap.p, &process), CLAP_PROCESS_CONTINUE);
+    }
+
+    sprinz::setRandomSeed(5);
+    vst::AEffect* e = VSTPluginMain(&quietHost);
+    ASSERT_NE(e, nullptr);
+    e->dispatcher(e, vst::effSetSampleRate, 0, 0, nullptr, 44100.0f);
+    e->dispatcher(e, vst::effMainsChanged, 0, 1, nullptr, 0.0f);
+    std::vector<double> oL(frames), oR(frames);
+    for (int done = 0; done < frames; done += block) {
+        double* in[2] = {inL.data() + done, inR.data() + done};
+        double* out[2] = {oL.data() + done, oR.data() + done};
+        e->processDoubleReplacing(e, in, out, block);
+    }
+    e->dispatcher(e, vst::effClose, 0, 0, nullptr, 0.0f);
+    EXPECT_EQ(std::memcmp(l.data(), oL.data(), frames * sizeof(double)), 0);
+    EXPECT_EQ(std::memcmp(r.data(), oR.data(), frames * sizeof(double)), 0);
+    double energy = 0.0;
+    for (double s : l) energy += s * s;
+    EXPECT_GT(energy, 0.1);
+}
+
 TEST(ClapPlugin, DescribesItselfAndItsNineParameters) {
     const auto* factory = static_cast<const clap_plugin_factory_t*>(clap_entry.get_factory(CLAP_PLUGIN_FACTORY_ID));
     ASSERT_NE(factory, nullptr);
