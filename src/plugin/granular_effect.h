@@ -47,6 +47,8 @@ public:
     vst::Int32 getPlugCategory() override { return vst::kPlugCategEffect; }
 
     const EngineSettings& settings() const { return settings_; }
+    // The set the last block ran with; the audio thread's, read it there.
+    const EngineSettingValues& blockSettings() const { return block_; }
     const Grain& grain(int i) const { return pool_.grain(i); }
     const GrainPool& pool() const { return pool_; }
     bool bypassed() const { return bypass_.load(std::memory_order_relaxed); }
@@ -60,6 +62,7 @@ private:
     void run(Sample** inputs, Sample** outputs, vst::Int32 frames);
 
     EngineSettings settings_;
+    EngineSettingValues block_;  // the audio thread's: the set its blocks use
     GrainPool pool_;
     std::atomic<bool> bypass_{false};
     bool stereoIn_ = true;
