@@ -1,6 +1,6 @@
-// The editor's edits cross from the main thread to the audio thread while
-// blocks run with parameter events: run under ThreadSanitizer with the
-// `tsan` label.
+// The editor's edits cross from the main thread to the audio thread, and
+// state loads land, while blocks run with parameter events: run under
+// ThreadSanitizer with the `tsan` label.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,7 +12,9 @@
 
 using sprinz::test::extension;
 using sprinz::test::InputEvents;
+using sprinz::test::InStream;
 using sprinz::test::OutputEvents;
+using sprinz::test::OutStream;
 using sprinz::test::TestHost;
 
 TEST(ClapThreads, EditsAndStateMeetProcessing) {
@@ -21,6 +23,9 @@ TEST(ClapThreads, EditsAndStateMeetProcessing) {
     const clap_plugin_t* p = host.create();
     ASSERT_NE(p, nullptr);
     const auto* params = extension<clap_plugin_params_t>(p, CLAP_EXT_PARAMS);
+    const auto* state = extension<clap_plugin_state_t>(p, CLAP_EXT_STATE);
+    OutStream saved;
+    ASSERT_TRUE(state->save(p, &saved.stream));
     ASSERT_TRUE(p->activate(p, 44100.0, 1, 128));
     auto* instance = sprinz::clap::ClapInstance::from(p);
 
@@ -54,6 +59,8 @@ TEST(ClapThreads, EditsAndStateMeetProcessing) {
         instance->beginEdit(8);
         instance->parameterEdited(8, 0.5, 50.0);
         instance->endEdit(8);
+        InStream in(saved.bytes);
+        EXPECT_TRUE(state->load(p, &in.stream));
         double v = 0.0;
         params->get_value(p, 8, &v);
     }
