@@ -11,6 +11,9 @@ namespace sprinz::clap {
 namespace {
 
 constexpr std::uint32_t kChannels = 2;
+// The longest block a host may announce: the stand-in channels for it are
+// made at activation (about 48 MB at this length).
+constexpr std::uint32_t kMostFrames = 1u << 20;
 
 ClapInstance* self(const clap_plugin_t* plugin) { return ClapInstance::from(plugin); }
 
@@ -150,7 +153,7 @@ bool ClapInstance::init() {
 bool ClapInstance::activate(double sampleRate, std::uint32_t minFrames, std::uint32_t maxFrames) {
     if (active_ || !onMainThread()) return false;
     if (!std::isfinite(sampleRate) || sampleRate < 1.0 || sampleRate > 1.0e7) return false;
-    if (maxFrames < 1 || minFrames > maxFrames || maxFrames > (1u << 24)) return false;
+    if (maxFrames < 1 || minFrames > maxFrames || maxFrames > kMostFrames) return false;
     try {
         scratch32_.assign(static_cast<std::size_t>(maxFrames) * 2 * kChannels, 0.0f);
         scratch64_.assign(static_cast<std::size_t>(maxFrames) * 2 * kChannels, 0.0);
