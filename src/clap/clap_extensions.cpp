@@ -291,12 +291,15 @@ bool ClapInstance::loadState(const clap_istream_t* stream) {
 // --- gui ------------------------------------------------------------------
 
 bool ClapInstance::isApiSupported(const char* api, bool floating) const {
-    if (api == nullptr || floating || std::strcmp(api, kWindowApi) != 0 || !fx_->hasEditor()) return false;
-    return !kNeedsHostTimer || hostTimers_ != nullptr;
+    return api != nullptr && !floating && std::strcmp(api, kWindowApi) == 0 && fx_->hasEditor();
 }
 
+// Some hosts ask is_api_supported from a scanner that offers no timers, and
+// remember the answer for the instances they make later with timers, so the
+// timer is asked for here, where the editor is made.
 bool ClapInstance::guiCreate(const char* api, bool floating) {
     if (guiCreated_ || !onMainThread() || !isApiSupported(api, floating)) return false;
+    if (kNeedsHostTimer && hostTimers_ == nullptr) return false;
     guiCreated_ = true;
     return true;
 }

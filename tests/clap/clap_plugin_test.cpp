@@ -519,6 +519,20 @@ TEST(ClapPlugin, GuiIsEmbeddedAtItsFixedSize) {
     gui->destroy(plugin.p);
     gui->destroy(plugin.p);
     EXPECT_TRUE(plugin.host.timers.empty());
+
+    // A host without timers: the answer to is_api_supported stands (a
+    // scanner's host may have none), but on X no editor can be made.
+    TestHost bare;
+    bare.offerTimers = false;
+    const clap_plugin_t* p = bare.create();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(gui->is_api_supported(p, api, false));
+#if defined(_WIN32)
+    EXPECT_TRUE(gui->create(p, api, false));
+#else
+    EXPECT_FALSE(gui->create(p, api, false));
+#endif
+    p->destroy(p);
 }
 
 }  // namespace
