@@ -5,10 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#if !defined(_WIN32)
-#include <dlfcn.h>
-#endif
-
 #include "clap/clap_plugin.h"
 
 using sprinz::tool::ClapHostedPlugin;
@@ -17,12 +13,6 @@ using sprinz::tool::openClapPlugin;
 namespace {
 
 std::unique_ptr<ClapHostedPlugin> open(const char* path) {
-#if !defined(_WIN32)
-    // Kept loaded: two blocks the module holds from static data until the
-    // process ends (about 140 kB) would count as leaks once it unloads.
-    static void* const pinned = dlopen(SPRINZ_CLAP_MODULE, RTLD_NOW | RTLD_LOCAL);
-    (void)pinned;
-#endif
     std::string error;
     auto plugin = openClapPlugin(path, error);
     EXPECT_TRUE(plugin) << error;

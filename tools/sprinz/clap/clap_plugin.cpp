@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -41,6 +42,59 @@ const char* const kWindowApi = CLAP_WINDOW_API_WIN32;
 #else
 const char* const kWindowApi = CLAP_WINDOW_API_X11;
 #endif
+
+// Modules stay loaded once loaded, as most hosts keep them: a module's own
+// runtime (the pools of a static C++ library, say) is never handed back on
+// unload. clap_entry's init and deinit pair up per module: init before its
+// first plug-in opens, deinit after its last one closes.
+struct Module {
+    std::unique_ptr<platform::DynamicLibrary> library;
+    const clap_plugin_entry_t* entry = nullptr;
+    int users = 0;
+};
+std::mutex modulesLock;
+std::map<std::string, Module>& modules() {
+    static auto* all = new std::map<std::string, Module>;  // outlives every static destructor
+    return *all;
+}
+
+const clap_plugin_entry_t* acquireModule(const std::string& path, std::string& error) {
+    const std::lock_guard<std::mutex> lock(modulesLock);
+    Module& m = modules()[path];
+    if (!m.library) {
+        auto library = std::make_unique<platform::DynamicLibrary>();
+        if (!library->open(path.c_str())) {
+            error = "cannot load " + path + ": " + library->errorText();
+            modules().erase(path);
+            return nullptr;
+        }
+        m.entry = static_cast<const clap_plugin_entry_t*>(library->symbol("clap_entry"));
+        m.library = std::move(library);
+    }
+    const clap_plugin_entry_t* entry = m.entry;
+    if (entry == nullptr) {
+        error = path + " exports no clap_entry";
+        return nullptr;
+    }
+    if (!clap_version_is_compatible(entry->clap_version) || entry->init == nullptr || entry->deinit == nullptr ||
+        entry->get_factory == nullptr) {
+        error = path + ": clap_entry is of an incompatible CLAP version or incomplete";
+        return nullptr;
+    }
+    if (m.users == 0 && !entry->init(path.c_str())) {
+        error = path + ": clap_entry.init failed";
+        return nullptr;
+    }
+    ++m.users;
+    return entry;
+}
+
+void releaseModule(const std::string& path) {
+    const std::lock_guard<std::mutex> lock(modulesLock);
+    auto it = modules().find(path);
+    if (it == modules().end() || it->second.users == 0) return;
+    if (--it->second.users == 0) it->second.entry->deinit();
+}
 
 // Calls the plug-in makes on the audio thread while this is alive on it.
 thread_local int audioDepth = 0;
@@ -117,7 +171,7 @@ private:
     void whileActive(F f) const;
     void sendEvents(const std::vector<ParameterEvent>& events);
 
-    platform::DynamicLibrary library_;
+    std::string path_;
     const clap_plugin_entry_t* entry_ = nullptr;
     bool entryReady_ = false;
     const clap_plugin_descriptor_t* descriptor_ = nullptr;
@@ -220,28 +274,13 @@ ClapHosted::~ClapHosted() {
         deactivate();
         plugin_->destroy(plugin_);
     }
-    if (entryReady_) entry_->deinit();
+    if (entryReady_) releaseModule(path_);
 }
 
 bool ClapHosted::open(const std::string& path, std::string& error) {
-    if (!library_.open(path.c_str())) {
-        error = "cannot load " + path + ": " + library_.errorText();
-        return false;
-    }
-    entry_ = static_cast<const clap_plugin_entry_t*>(library_.symbol("clap_entry"));
-    if (entry_ == nullptr) {
-        error = path + " exports no clap_entry";
-        return false;
-    }
-    if (!clap_version_is_compatible(entry_->clap_version) || entry_->init == nullptr || entry_->deinit == nullptr ||
-        entry_->get_factory == nullptr) {
-        error = path + ": clap_entry is of an incompatible CLAP version or incomplete";
-        return false;
-    }
-    if (!entry_->init(path.c_str())) {
-        error = path + ": clap_entry.init failed";
-        return false;
-    }
+    entry_ = acquireModule(path, error);
+    if (entry_ == nullptr) return false;
+    path_ = path;
     entryReady_ = true;
     const auto* factory = static_cast<const clap_plugin_factory_t*>(entry_->get_factory(CLAP_PLUGIN_FACTORY_ID));
     if (factory == nullptr || factory->get_plugin_count(factory) < 1 ||
