@@ -248,13 +248,16 @@ validate_one() {  # build-name command...
 }
 validate_checks() {
   local seconds=2
-  validate_one linux dist/linux-x86_64/sprinz validate --plugin dist/linux-x86_64/Sprinz.so --seconds $seconds
-  validate_one linux-asan build/linux-asan/bin/sprinz validate --plugin build/linux-asan/bin/Sprinz.so \
+  validate_one linux dist/linux-x86_64/sprinz validate --strict --plugin dist/linux-x86_64/Sprinz.so --seconds $seconds
+  validate_one linux-asan build/linux-asan/bin/sprinz validate --strict --plugin build/linux-asan/bin/Sprinz.so \
     --seconds $seconds
+  # The LV2 bundle, through the tool's LV2 host.
+  [[ -d dist/linux-x86_64/Sprinz.lv2 ]] && validate_one linux-lv2 dist/linux-x86_64/sprinz validate --strict \
+    --plugin dist/linux-x86_64/Sprinz.lv2 --seconds $seconds
   if [[ $wine_ready -eq 1 ]]; then
     local arch
     for arch in windows-x86 windows-x64; do
-      validate_one "$arch" wine "dist/$arch/sprinz.exe" validate --plugin "dist/$arch/Sprinz.dll" --seconds $seconds
+      validate_one "$arch" wine "dist/$arch/sprinz.exe" validate --strict --plugin "dist/$arch/Sprinz.dll" --seconds $seconds
     done
   else
     echo "not ok - validate under Wine: no Wine prefix"
