@@ -139,7 +139,15 @@ public:
     void idleEditor() override;
     void closeEditor() override;
 
-    std::vector<std::string> problems() const override { return problems_; }
+    // CLAP lets the main thread change parameters (queued here for the next
+    // block) and save and load state while the audio thread processes.
+    ConcurrentCalls concurrentCalls() const override { return {true, true, true, true}; }
+    std::vector<FormatCheck> formatChecks() const override { return clapFormatChecks(); }
+
+    std::vector<std::string> problems() const override {
+        const std::lock_guard<std::mutex> lock(problemsLock_);
+        return problems_;
+    }
     std::vector<ClapEdit> edits() const override { return edits_; }
     int flushRequests() const override { return flushRequests_; }
     const clap_plugin_t* plugin() const override { return plugin_; }
@@ -161,6 +169,7 @@ private:
         if (!onMainThread()) problem(std::string(call) + " called off the main thread");
     }
     void problem(const std::string& what) {
+        const std::lock_guard<std::mutex> lock(problemsLock_);
         if (problems_.size() < 100) problems_.push_back(what);
     }
     int channelsOf(bool input) const;
@@ -203,6 +212,7 @@ private:
     std::vector<clap_id> timers_;
     clap_id nextTimer_ = 1;
 
+    mutable std::mutex problemsLock_;
     std::vector<std::string> problems_;
     std::vector<ClapEdit> edits_;
     int flushRequests_ = 0;

@@ -29,4 +29,7 @@ public:
     virtual const clap_plugin_t* plugin() const = 0;
 };
 
+// The checks of clap_checks.cpp.
+std::vector<FormatCheck> clapFormatChecks();
+
 }  // namespace sprinz::tool
