@@ -10,6 +10,8 @@
 #   - the same unit tests cross-built for Windows x86 and x64, under Wine
 #   - the cross-platform checks in tests/wine/ (Windows hosts under Wine
 #     against the Linux build)
+#   - the CLAP checks of scripts/test-clap.sh (Qtractor's scanner, sprinz
+#     validate on every Sprinz.clap)
 # Ends with "N passed, N failed" over all of them; exits non-zero on any
 # failure. Build logs go to build/logs/.
 set -uo pipefail
@@ -267,6 +269,14 @@ if [[ -x build/linux-asan/bin/sprinz && -x dist/linux-x86_64/sprinz ]]; then
   stage "validate" run_checks validate validate_checks
 else
   note_failure "validate (no binaries)"
+fi
+
+# --- CLAP: Qtractor's scanner, sprinz validate on each Sprinz.clap and on a
+# plug-in broken on purpose (scripts/test-clap.sh) ----------------------------
+if [[ -x dist/linux-x86_64/sprinz && -f build/linux/bin/BrokenClap.clap ]]; then
+  stage "clap" run_checks clap env WINE_READY=$wine_ready bash scripts/test-clap.sh
+else
+  note_failure "clap checks (no binaries)"
 fi
 
 # ThreadSanitizer runs only the tests labelled tsan, so only they are built.
