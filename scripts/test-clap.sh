@@ -3,7 +3,7 @@
 # "ok - " or "not ok - " line each (scripts/test.sh counts them):
 #   - Qtractor's scanner loads dist/linux-x86_64/Sprinz.clap headless and
 #     lists it with two audio inputs and two outputs
-#   - `sprinz validate` passes on each Sprinz.clap (the Windows ones under
+#   - `sprinz validate --strict` passes on each Sprinz.clap (the Windows ones under
 #     Wine, when WINE_READY=1) and fails on the plug-in broken on purpose
 # Run from the repository root after scripts/build.sh and the linux build.
 set -uo pipefail
@@ -39,11 +39,11 @@ validate_clap() {
 }
 
 validate_clap linux-x86_64/Sprinz.clap \
-  "$dist/linux-x86_64/sprinz" validate --plugin "$dist/linux-x86_64/Sprinz.clap" --seconds "$seconds"
+  "$dist/linux-x86_64/sprinz" validate --plugin "$dist/linux-x86_64/Sprinz.clap" --seconds "$seconds" --strict
 if [[ ${WINE_READY:-0} -eq 1 ]]; then
   for arch in windows-x86 windows-x64; do
     validate_clap "$arch/Sprinz.clap" \
-      wine "$dist/$arch/sprinz.exe" validate --plugin "$dist/$arch/Sprinz.clap" --seconds "$seconds"
+      wine "$dist/$arch/sprinz.exe" validate --plugin "$dist/$arch/Sprinz.clap" --seconds "$seconds" --strict
   done
 else
   echo "not ok - sprinz validate on the Windows Sprinz.clap: no Wine prefix"
