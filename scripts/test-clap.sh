@@ -2,7 +2,7 @@
 # The CLAP checks that need the built binaries and other programs, one
 # "ok - " or "not ok - " line each (scripts/test.sh counts them):
 #   - Qtractor's scanner loads dist/linux-x86_64/Sprinz.clap headless and
-#     lists it with two audio inputs and two outputs
+#     lists it with two audio inputs and two outputs, and an editor (GUI)
 #   - `sprinz validate --strict` passes on each Sprinz.clap (the Windows ones under
 #     Wine, when WINE_READY=1) and fails on the plug-in broken on purpose
 # Run from the repository root after scripts/build.sh and the linux build.
@@ -17,7 +17,8 @@ scanner=/usr/lib/x86_64-linux-gnu/qtractor/qtractor_plugin_scan
 # Its protocol: one "TYPE:path" line per plug-in on stdin; per plug-in it
 # prints "CLAP|name|audio ins:outs|midi ins:outs|params ins:outs|flags|file|index|id".
 line=$(printf 'CLAP:%s\n' "$PWD/$dist/linux-x86_64/Sprinz.clap" | timeout 60 "$scanner" 2>/dev/null | grep '^CLAP|' | head -n 1)
-if [[ "$line" == "CLAP|Sprinz|2:2|"* ]]; then
+flags=$(cut -d '|' -f 6 <<<"$line")
+if [[ "$line" == "CLAP|Sprinz|2:2|"* && ",$flags," == *",GUI,"* ]]; then
   echo "ok - qtractor_plugin_scan lists Sprinz.clap: $line"
 else
   echo "not ok - qtractor_plugin_scan on Sprinz.clap printed [$line]"
