@@ -10,6 +10,8 @@
 #   - the same unit tests cross-built for Windows x86 and x64, under Wine
 #   - the cross-platform checks in tests/wine/ (Windows hosts under Wine
 #     against the Linux build)
+#   - the LV2 bundle in LV2 tools and hosts (scripts/test-lv2.sh)
+#   - the packages in dist/packages/ (scripts/test-packaging.sh)
 #   - the CLAP checks of scripts/test-clap.sh (Qtractor's scanner, sprinz
 #     validate on every Sprinz.clap)
 # Ends with "N passed, N failed" over all of them; exits non-zero on any
@@ -208,6 +210,9 @@ if [[ -n ${DISPLAY:-} ]]; then
   SPRINZ_REQUIRE_DISPLAY=1 stage "x11 ctest" run_ctest linux -L '^x11$'
 fi
 
+# --- the LV2 bundle in LV2 tools and hosts --------------------------------
+stage "lv2 hosts" run_checks lv2-hosts bash scripts/test-lv2.sh dist/linux-x86_64/Sprinz.lv2 build/linux/bin
+
 wine_ready=1
 stage "wine prefix" wait_for_wine || { wine_ready=0; note_failure "wineboot"; tail -n 20 "$logs/wineboot.log"; }
 
@@ -233,6 +238,12 @@ if [[ $wine_ready -eq 1 && -x dist/windows-x64/sprinz.exe && -x build/linux/bin/
   stage "wine checks" run_checks wine-checks wine_checks
 else
   note_failure "wine checks (no binaries or no Wine prefix)"
+fi
+
+if [[ -d dist/packages ]]; then
+  stage "packaging" run_checks packaging bash scripts/test-packaging.sh
+else
+  note_failure "packaging (no dist/packages)"
 fi
 
 stage "linux-asan" build linux-asan && stage "linux-asan ctest" run_ctest linux-asan

@@ -277,6 +277,11 @@ void EffectInstance::closeEditor() {
 
 bool EffectInstance::isEditorOpen() const { return editorOpen_; }
 
+void* EffectInstance::editorNativeWindow() const {
+    const auto* editor = editorOpen_ ? dynamic_cast<const PluginEditor*>(effect_->getEditor()) : nullptr;
+    return editor != nullptr ? editor->nativeWindow() : nullptr;
+}
+
 bool EffectInstance::editorKey(int character, int virtualKey, bool down) {
     if (!editorOpen_) return false;
     vst::AEffEditor* editor = effect_->getEditor();

@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include <sprinz_version.h>
+
 namespace sprinz {
 class GranularEffect;
 }
@@ -74,7 +76,8 @@ public:
 
     static constexpr const char* kName = "Sprinz";
     static constexpr const char* kVendor = "ORVA";
-    static constexpr int kVendorVersion = 1000;  // 1.0.0, as the VST 2.4 build reports it
+    static constexpr const char* kVersion = SPRINZ_VERSION_TEXT;  // "1.0.0"
+    static constexpr int kVendorVersion = SPRINZ_VERSION_VST2;    // as the VST 2.4 build reports it
 
     // Parameters.
     int parameterCount() const;
@@ -131,6 +134,10 @@ public:
     void idleEditor();
     void closeEditor();
     bool isEditorOpen() const;
+    // The open editor's own window in the window system's terms (an X
+    // window id on Linux), for formats that hand it to the host; null
+    // while closed.
+    void* editorNativeWindow() const;
     // A key the host passes on (character, VST virtual key); true when the
     // editor used it.
     bool editorKey(int character, int virtualKey, bool down);

@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include <sprinz_version.h>
+
 #include "engine/block_processor.h"
 #include "engine/engine_settings.h"
 #include "engine/grain_pool.h"
@@ -42,7 +44,7 @@ public:
     void processDoubleReplacing(double** inputs, double** outputs, vst::Int32 frames) override;
     void process(float** inputs, float** outputs, vst::Int32 frames) override;
     bool setBypass(bool on) override;
-    vst::Int32 getVendorVersion() override { return 1000; }
+    vst::Int32 getVendorVersion() override { return SPRINZ_VERSION_VST2; }
     vst::Int32 canDo(char* text) override;
     vst::Int32 getPlugCategory() override { return vst::kPlugCategEffect; }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <sprinz_version.h>
+
 #include "audio_file.h"
 #include "editor_command.h"
 #include "editor_script.h"
@@ -265,7 +267,7 @@ int main(int argc, char** argv) {
     if (!error.empty()) return fail(kExitBadInput, error);
 
     if (line.version) {
-        std::printf("sprinz %s\n", SPRINZ_VERSION);
+        std::printf("sprinz %s\n", SPRINZ_VERSION_TEXT);
         return kExitOk;
     }
     if (line.help) {
