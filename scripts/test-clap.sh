@@ -3,6 +3,8 @@
 # "ok - " or "not ok - " line each (scripts/test.sh counts them):
 #   - Qtractor's scanner loads dist/linux-x86_64/Sprinz.clap headless and
 #     lists it with two audio inputs and two outputs, and an editor (GUI)
+#   - Qtractor itself, on the X display, loads it on an audio track from a
+#     session and shows its editor (scripts/qtractor-clap.sh)
 #   - `sprinz validate --strict` passes on each Sprinz.clap (the Windows ones under
 #     Wine, when WINE_READY=1) and fails on the plug-in broken on purpose
 # Run from the repository root after scripts/build.sh and the linux build.
@@ -22,6 +24,14 @@ if [[ "$line" == "CLAP|Sprinz|2:2|"* && ",$flags," == *",GUI,"* ]]; then
   echo "ok - qtractor_plugin_scan lists Sprinz.clap: $line"
 else
   echo "not ok - qtractor_plugin_scan on Sprinz.clap printed [$line]"
+fi
+
+if [[ -n ${DISPLAY:-} ]]; then
+  # Qtractor ends with a crash of its own on SIGTERM when its engine never
+  # started; the shell's note of it goes.
+  bash scripts/qtractor-clap.sh "$dist/linux-x86_64/Sprinz.clap" build/linux/bin/clap_x_input build/qtractor-clap 2>/dev/null
+else
+  echo "not ok - Qtractor with Sprinz.clap: no X display"
 fi
 
 # validate_clap NAME COMMAND...: one line for the whole report, its failed
