@@ -24,6 +24,7 @@
 #include <lv2/urid/urid.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -62,6 +63,8 @@ public:
         if (map != nullptr) {
             bankKey_ = map->map(map->handle, kBankKeyUri);
             chunkType_ = map->map(map->handle, LV2_ATOM__Chunk);
+            programKey_ = map->map(map->handle, kProgramKeyUri);
+            intType_ = map->map(map->handle, LV2_ATOM__Int);
         }
     }
 
@@ -111,7 +114,11 @@ public:
         }
         const std::vector<unsigned char> bank = effect_->saveBank();
         if (bank.empty()) return LV2_STATE_ERR_UNKNOWN;
-        return store(handle, bankKey_, bank.data(), bank.size(), chunkType_,
+        const LV2_State_Status status = store(handle, bankKey_, bank.data(), bank.size(), chunkType_,
+                                              LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
+        if (status != LV2_STATE_SUCCESS) return status;
+        const std::int32_t program = effect_->currentProgram();
+        return store(handle, programKey_, &program, sizeof program, intType_,
                      LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
     }
 
@@ -123,7 +130,20 @@ public:
         const void* data = retrieve(handle, bankKey_, &size, &type, &flags);
         if (data == nullptr) return LV2_STATE_ERR_NO_PROPERTY;
         if (type != chunkType_) return LV2_STATE_ERR_BAD_TYPE;
+        // The program is optional (a state from before it was saved has
+        // none), but when it is there it must be one of ours.
+        std::int32_t program = -1;
+        std::size_t programSize = 0;
+        std::uint32_t programType = 0;
+        const void* programData = retrieve(handle, programKey_, &programSize, &programType, &flags);
+        if (programData != nullptr) {
+            if (programType != intType_) return LV2_STATE_ERR_BAD_TYPE;
+            if (programSize != sizeof program) return LV2_STATE_ERR_UNKNOWN;
+            std::memcpy(&program, programData, sizeof program);
+            if (program < 0 || program >= effect_->programCount()) return LV2_STATE_ERR_UNKNOWN;
+        }
         if (!effect_->restoreBank(data, size)) return LV2_STATE_ERR_UNKNOWN;  // not our bank
+        if (program >= 0) effect_->selectProgram(program);
         // The ports' present values are old news now (see the top).
         for (ControlState& c : controls_) {
             const float* port = c.port.load(std::memory_order_relaxed);
@@ -152,6 +172,8 @@ private:
     ControlState controls_[kControlPorts];
     LV2_URID bankKey_ = 0;
     LV2_URID chunkType_ = 0;
+    LV2_URID programKey_ = 0;
+    LV2_URID intType_ = 0;
 };
 
 Plugin* self(LV2_Handle h) { return static_cast<Plugin*>(h); }

@@ -9,6 +9,8 @@ constexpr const char* kPluginUri = "urn:orva:sprinz";
 constexpr const char* kUiUri = "urn:orva:sprinz#ui";
 // The state property that holds the bank chunk.
 constexpr const char* kBankKeyUri = "urn:orva:sprinz#bank";
+// The program in use when the state was saved: the bank does not say.
+constexpr const char* kProgramKeyUri = "urn:orva:sprinz#program";
 constexpr const char* kPresetUriPrefix = "urn:orva:sprinz:preset:";
 constexpr const char* kBinaryName = "Sprinz.so";
 

@@ -40,27 +40,47 @@ struct UridMap {
     LV2_URID operator()(const char* uri) { return lookUp(this, uri); }
 };
 
-// State as a host keeps it: one property.
+// State as a host keeps it: the first property stored (the bank) and the
+// others by key.
+struct Stored {
+    LV2_URID type = 0;
+    std::uint32_t flags = 0;
+    std::vector<unsigned char> value;
+};
 struct Property {
     LV2_URID key = 0, type = 0;
     std::uint32_t flags = 0;
     std::vector<unsigned char> value;
     bool present = false;
+    std::map<LV2_URID, Stored> others;
 };
 LV2_State_Status store(LV2_State_Handle h, std::uint32_t key, const void* value, std::size_t size,
                        std::uint32_t type, std::uint32_t flags) {
     auto* p = static_cast<Property*>(h);
+    const auto* bytes = static_cast<const unsigned char*>(value);
+    if (p->present && key != p->key) {
+        p->others[key] = {type, flags, std::vector<unsigned char>(bytes, bytes + size)};
+        return LV2_STATE_SUCCESS;
+    }
     p->key = key;
     p->type = type;
     p->flags = flags;
-    p->value.assign(static_cast<const unsigned char*>(value), static_cast<const unsigned char*>(value) + size);
+    p->value.assign(bytes, bytes + size);
     p->present = true;
     return LV2_STATE_SUCCESS;
 }
 const void* retrieve(LV2_State_Handle h, std::uint32_t key, std::size_t* size, std::uint32_t* type,
                      std::uint32_t* flags) {
     auto* p = static_cast<Property*>(h);
-    if (!p->present || key != p->key) return nullptr;
+    if (!p->present) return nullptr;
+    if (key != p->key) {
+        auto other = p->others.find(key);
+        if (other == p->others.end()) return nullptr;
+        *size = other->second.value.size();
+        *type = other->second.type;
+        *flags = other->second.flags;
+        return other->second.value.data();
+    }
     *size = p->value.size();
     *type = p->type;
     *flags = p->flags;
@@ -263,6 +283,46 @@ TEST(Lv2Plugin, StateIsTheBankChunkAndGarbageIsRefused) {
     EXPECT_EQ(b.save().value, saved.value);
     EXPECT_EQ(b.values()[1], 42.0);
     EXPECT_EQ(b.values()[4], 7.5);
+}
+
+TEST(Lv2Plugin, StateBringsBackTheCurrentProgram) {
+    UridMap map;
+    Instance a(map), b(map);
+    a.connectControls();
+    a.controls[1] = 42.0f;  // an edit of the current program's values
+    a.run(0);
+    const std::vector<double> edited = a.values();
+    Property saved = a.save();
+    Stored& program = saved.others.at(map(lv2::kProgramKeyUri));
+    EXPECT_EQ(program.type, map(LV2_ATOM__Int));
+    ASSERT_EQ(program.value.size(), sizeof(std::int32_t));
+
+    // Saved with program 2 current, restored into an instance on program 0.
+    std::int32_t two = 2;
+    std::memcpy(program.value.data(), &two, sizeof two);
+    ASSERT_EQ(b.restore(saved), LV2_STATE_SUCCESS);
+    Property again = b.save();
+    std::int32_t current = -1;
+    std::memcpy(&current, again.others.at(map(lv2::kProgramKeyUri)).value.data(), sizeof current);
+    EXPECT_EQ(current, 2);
+
+    // A program out of range, cut or of another type is refused whole; a
+    // state without one keeps the program the instance is on.
+    Instance c(map);
+    const std::vector<unsigned char> before = c.save().value;
+    for (int damage = 0; damage < 3; ++damage) {
+        Property broken = saved;
+        Stored& p = broken.others.at(map(lv2::kProgramKeyUri));
+        if (damage == 0) std::memset(p.value.data(), 0x7f, p.value.size());
+        if (damage == 1) p.value.pop_back();
+        if (damage == 2) p.type = map(LV2_ATOM__Float);
+        EXPECT_NE(c.restore(broken), LV2_STATE_SUCCESS) << "damage " << damage;
+        EXPECT_EQ(c.save().value, before) << "damage " << damage;
+    }
+    Property bankOnly = a.save();
+    bankOnly.others.clear();
+    ASSERT_EQ(c.restore(bankOnly), LV2_STATE_SUCCESS);
+    EXPECT_EQ(c.values(), edited);
 }
 
 TEST(Lv2Plugin, RestoredValuesStayUntilTheHostMovesAPort) {
