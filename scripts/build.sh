@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the plug-in and the sprinz host for Linux x86_64, Windows x86 and
 # Windows x64 and leaves them in dist/:
-#   dist/linux-x86_64/{Sprinz.so,sprinz}
+#   dist/linux-x86_64/{Sprinz.so,Sprinz.clap,sprinz}
 #   dist/linux-x86_64/Sprinz.lv2/ (the LV2 bundle: Turtle and Sprinz.so)
-#   dist/windows-x86/{Sprinz.dll,sprinz.exe}
-#   dist/windows-x64/{Sprinz.dll,sprinz.exe}
+#   dist/windows-x86/{Sprinz.dll,Sprinz.clap,sprinz.exe}
+#   dist/windows-x64/{Sprinz.dll,Sprinz.clap,sprinz.exe}
 #   dist/linux-x86_64/Sprinz.vst3/ and dist/windows-vst3/Sprinz.vst3/: the
 #   VST 3 bundles (scripts/vst3-bundle.sh)
 #   dist/presets/{Devilish,Helium,Defaults}.fxp and Sprinz.fxb: the factory
@@ -32,9 +32,9 @@ for entry in "${targets[@]}"; do
   IFS=: read -r preset dir plugin host <<<"$entry"
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs" --target Sprinz sprinz SprinzVst3
+  cmake --build --preset "$preset" -j "$jobs" --target Sprinz SprinzClap sprinz SprinzVst3
   mkdir -p "dist/$dir"
-  cp "build/$preset/bin/$plugin" "build/$preset/bin/$host" "dist/$dir/"
+  cp "build/$preset/bin/$plugin" "build/$preset/bin/Sprinz.clap" "build/$preset/bin/$host" "dist/$dir/"
 done
 
 # The LV2 bundle, from the Linux build.
@@ -112,6 +112,8 @@ for pair in windows-x86:i686 windows-x64:x86_64; do
   check_pe_exports "$objdump" "dist/$dir/Sprinz.dll"
 done
 
+# The CLAP modules: only clap_entry leaves them, only system DLLs come in.
+bash scripts/check-clap-binaries.sh dist || status=1
 if [[ $status -eq 0 ]]; then
   echo "== packages"
   bash scripts/package.sh || fail "packaging failed"

@@ -13,6 +13,8 @@
 #   - the LV2 bundle in LV2 tools and hosts (scripts/test-lv2.sh)
 #   - scripts/test-vst3.sh (the VST 3 bundles in Ardour)
 #   - the packages in dist/packages/ (scripts/test-packaging.sh)
+#   - the CLAP checks of scripts/test-clap.sh (Qtractor's scanner, sprinz
+#     validate on every Sprinz.clap)
 # Ends with "N passed, N failed" over all of them; exits non-zero on any
 # failure. Build logs go to build/logs/.
 set -uo pipefail
@@ -286,6 +288,14 @@ if [[ -x build/linux-asan/bin/sprinz && -x dist/linux-x86_64/sprinz ]]; then
   stage "validate" run_checks validate validate_checks
 else
   note_failure "validate (no binaries)"
+fi
+
+# --- CLAP: Qtractor's scanner, sprinz validate on each Sprinz.clap and on a
+# plug-in broken on purpose (scripts/test-clap.sh) ----------------------------
+if [[ -x dist/linux-x86_64/sprinz && -f build/linux/bin/BrokenClap.clap ]]; then
+  stage "clap" run_checks clap env WINE_READY=$wine_ready bash scripts/test-clap.sh
+else
+  note_failure "clap checks (no binaries)"
 fi
 
 # ThreadSanitizer runs only the tests labelled tsan, so only they are built.

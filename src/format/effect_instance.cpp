@@ -46,6 +46,21 @@ vst::IntPtr VST_CALL bridge(vst::AEffect* e, vst::Int32 opcode, vst::Int32 index
 
 const RangeParameter* asRange(const Parameter* p) { return dynamic_cast<const RangeParameter*>(p); }
 
+// Every value the effect stores is a number from 0 to 1; a chunk holding
+// anything else was not saved by it (noise, another plug-in's bytes), and is
+// refused whole rather than loaded as settings no control can show.
+bool plausibleRecords(GranularEffect& effect, const void* data, std::size_t size) {
+    const ProgramBank& bank = effect.bank();
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    const auto stride = static_cast<std::size_t>(bank.stride());
+    for (std::size_t record = 0; stride > 0 && record + stride <= size; record += stride)
+        for (int i = 0; i < bank.parameterCount(); ++i) {
+            const double x = effect.parameter(i)->load(bytes + record + static_cast<std::size_t>(bank.offset(i)));
+            if (!(x >= 0.0 && x <= 1.0)) return false;
+        }
+    return true;
+}
+
 }  // namespace
 
 EffectInstance::EffectInstance(HostEvents* events) : events_(events) {}
@@ -192,13 +207,13 @@ std::size_t EffectInstance::bankSize() const { return static_cast<std::size_t>(e
 std::size_t EffectInstance::programSize() const { return static_cast<std::size_t>(effect_->bank().stride()); }
 
 bool EffectInstance::restoreBank(const void* data, std::size_t size) {
-    if (data == nullptr || size != bankSize()) return false;
+    if (data == nullptr || size != bankSize() || !plausibleRecords(*effect_, data, size)) return false;
     return effect_->setChunk(const_cast<void*>(data), static_cast<vst::Int32>(size), false) ==
            static_cast<vst::Int32>(size);
 }
 
 bool EffectInstance::restoreProgram(const void* data, std::size_t size) {
-    if (data == nullptr || size != programSize()) return false;
+    if (data == nullptr || size != programSize() || !plausibleRecords(*effect_, data, size)) return false;
     return effect_->setChunk(const_cast<void*>(data), static_cast<vst::Int32>(size), true) ==
            static_cast<vst::Int32>(size);
 }
