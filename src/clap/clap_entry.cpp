@@ -22,7 +22,7 @@ const clap_plugin_descriptor_t kDescriptor = {
     "",
     "",
     "",
-    "1.0.0",
+    format::EffectInstance::kVersion,
     "Stereo granular pitch shifter",
     const_cast<const char**>(kFeatures),
 };
