@@ -10,6 +10,7 @@
 #   - the same unit tests cross-built for Windows x86 and x64, under Wine
 #   - the cross-platform checks in tests/wine/ (Windows hosts under Wine
 #     against the Linux build)
+#   - the plug-in in Ardour 7, headless (scripts/test-ardour.sh)
 # Ends with "N passed, N failed" over all of them; exits non-zero on any
 # failure. Build logs go to build/logs/.
 set -uo pipefail
@@ -232,6 +233,9 @@ if [[ $wine_ready -eq 1 && -x dist/windows-x64/sprinz.exe && -x build/linux/bin/
 else
   note_failure "wine checks (no binaries or no Wine prefix)"
 fi
+
+# The plug-in in Ardour 7, headless, for every format built (scripts/test-ardour.sh).
+stage "ardour" run_checks ardour bash scripts/test-ardour.sh
 
 stage "linux-asan" build linux-asan && stage "linux-asan ctest" run_ctest linux-asan
 # --- sprinz validate on every build we ship -------------------------------

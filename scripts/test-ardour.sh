@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# Checks the plug-in in Ardour 7 (Debian's, headless) for each format whose
+# build is in dist/linux-x86_64/: VST 2.4 (Sprinz.so, always expected), LV2
+# (Sprinz.lv2/) and VST 3 (Sprinz.vst3/); a format not built yet prints a
+# "# skip" line, which counts neither way. Per format:
+#   scanner  Ardour's scanner (VST 2.4, VST 3) or its LV2_PATH discovery
+#            lists Sprinz by ORVA with 2 inputs and 2 outputs
+#   session  ardour7-lua makes a session on the dummy backend: one stereo
+#            track, a recorded take that is then replaced by a 880 Hz sine
+#            made with sox, and Sprinz on the track with its program
+#            Devilish loaded
+#   render   ardour7-export renders the session; the result sits about half
+#            an octave below the clip
+#   state    a second ardour7-lua run loads Helium and sets other values,
+#            saves; a third, fresh one loads the session and reads back the
+#            same values and program name
+# Prints "ok - " / "not ok - " lines (scripts/test.sh counts them); exits
+# non-zero when any check failed. Ardour's configuration and plug-in cache
+# live in a temporary folder that is removed at the end.
+set -uo pipefail
+export LC_ALL=C
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+root=$PWD
+here=$root/tests/hosts/ardour
+dist=$root/dist/linux-x86_64
+# Every Ardour program gets this long; a hung one fails its check.
+limit=${ARDOUR_TIMEOUT:-90}
+clip_hz=880
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/sprinz-ardour.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/data
+mkdir -p "$HOME"
+export LXVST_PATH=$dist LV2_PATH=$dist VST3_PATH=$dist
+scanners=/usr/lib/ardour7
+
+failures=0
+ok() { echo "ok - ardour $*"; }
+not_ok() { echo "not ok - ardour $*"; failures=$((failures + 1)); }
+
+# run LOG COMMAND...: runs an Ardour program with the time limit, output to
+# LOG; $status tells how it ended.
+status=
+run() {
+  local log=$1 rc
+  shift
+  timeout -k 5 "$limit" "$@" >"$log" 2>&1
+  rc=$?
+  case $rc in
+    0) status="exit status 0" ;;
+    124 | 137) status="timed out after ${limit}s" ;;
+    *) status="exit status $rc" ;;
+  esac
+  return $rc
+}
+
+# tail_of LOG: the end of a log, indented, for a failed check.
+tail_of() { tail -n 15 "$1" | sed 's/^/    /'; }
+
+# scanner_check FORMAT SCANNER PATH: the scanner's cache entry names Sprinz,
+# ORVA, 2 in, 2 out.
+scanner_check() {
+  local format=$1 scanner=$2 path=$3 log=$work/$1-scan.log entry
+  if ! LD_LIBRARY_PATH=$scanners run "$log" "$scanners/$scanner" -f -v "$path"; then
+    not_ok "$format scanner: $scanner failed ($status)"
+    tail_of "$log"
+    return
+  fi
+  entry=$(grep -E '<VST[23]Info ' "$log" | head -n 1)
+  if grep -q 'name="Sprinz"' <<<"$entry" && grep -qE '(creator|vendor)="ORVA"' <<<"$entry" &&
+      grep -q 'n_inputs="2"' <<<"$entry" && grep -q 'n_outputs="2"' <<<"$entry"; then
+    ok "$format scanner: $scanner lists Sprinz by ORVA, 2 in / 2 out"
+  else
+    not_ok "$format scanner: $scanner's entry is not Sprinz by ORVA with 2 in / 2 out: ${entry:-none}"
+    tail_of "$log"
+  fi
+}
+
+# result LOG WHAT: the text of the last "result WHAT ..." line of a session.lua run.
+result() { grep "^result $2 " "$1" | tail -n 1 | cut -d' ' -f3-; }
+
+# replace_take SESSION: puts the sine clip in place of every recorded file,
+# sample for sample as long, so the take's region plays the clip.
+replace_take() {
+  local file frames
+  for file in "$1"/interchange/*/audiofiles/*.wav; do
+    frames=$(soxi -s "$file" 2>/dev/null) || return 1
+    sox -n -r 48000 -c 1 -e floating-point -b 32 -t wav "$file.new" synth "${frames}s" sine "$clip_hz" gain -6 &&
+      mv "$file.new" "$file" || return 1
+  done
+  rm -f "$1"/peaks/*
+}
+
+# format_checks FORMAT TYPE NAME: the session, render and state checks.
+format_checks() {
+  local format=$1 type=$2 name=$3 dir=$work/$1-session log=$work/$1 listed program hz values before after
+  if ! run "$log-create.log" ardour7-lua "$here/session.lua" create "$dir" sprinz "$type" "$name" 2; then
+    not_ok "$format session: ardour7-lua could not make the session ($status)"
+    tail_of "$log-create.log"
+    return
+  fi
+  if [[ $format == lv2 ]]; then
+    listed=$(result "$log-create.log" listed)
+    if [[ $listed == "name=Sprinz creator=ORVA inputs=2 outputs=2" ]]; then
+      ok "$format scanner: Ardour finds Sprinz by ORVA, 2 in / 2 out, through LV2_PATH"
+    else
+      not_ok "$format scanner: Ardour's list holds ${listed:-nothing} for $name"
+    fi
+  fi
+  program=$(result "$log-create.log" program)
+  if [[ $(result "$log-create.log" plugin) == "name=Sprinz creator=ORVA inputs=2 outputs=2" && $program == Devilish ]]; then
+    ok "$format session: a stereo track with Sprinz on it, program Devilish"
+  else
+    not_ok "$format session: plug-in $(result "$log-create.log" plugin), program ${program:-none}"
+    tail_of "$log-create.log"
+    return
+  fi
+
+  if ! replace_take "$dir"; then
+    not_ok "$format render: cannot put the clip in place of the take"
+  elif ! run "$log-export.log" ardour7-export -o "$work/$format-render.wav" "$dir" sprinz; then
+    not_ok "$format render: ardour7-export failed ($status)"
+    tail_of "$log-export.log"
+  else
+    hz=$(python3 "$here/frequency.py" "$work/$format-render.wav")
+    # Half an octave down is 0.707 of the clip's frequency; the grains'
+    # random pitch spread moves the estimate by a few per cent.
+    if awk -v hz="$hz" -v clip="$clip_hz" 'BEGIN { r = hz / clip; exit !(r > 0.66 && r < 0.76) }'; then
+      ok "$format render: $clip_hz Hz in, $hz Hz out (ratio $(awk -v hz="$hz" -v c="$clip_hz" 'BEGIN { printf "%.3f", hz / c }')), about half an octave down"
+    else
+      not_ok "$format render: $clip_hz Hz in, $hz Hz out; expected about $((clip_hz * 707 / 1000)) Hz"
+    fi
+  fi
+
+  if ! run "$log-modify.log" ardour7-lua "$here/session.lua" modify "$dir" sprinz; then
+    not_ok "$format state: ardour7-lua could not change and save the session ($status)"
+    tail_of "$log-modify.log"
+    return
+  fi
+  if ! run "$log-dump.log" ardour7-lua "$here/session.lua" dump "$dir" sprinz; then
+    not_ok "$format state: ardour7-lua could not load the saved session ($status)"
+    tail_of "$log-dump.log"
+    return
+  fi
+  before=$(result "$log-modify.log" values)
+  after=$(result "$log-dump.log" values)
+  program=$(result "$log-dump.log" program)
+  if [[ -n $before && $before == "$after" && $program == Helium ]]; then
+    ok "$format state: values and program Helium back after reload ($after)"
+  else
+    not_ok "$format state: saved ${before:-nothing} with Helium, reloaded ${after:-nothing} with ${program:-none}"
+  fi
+}
+
+for tool in ardour7-lua ardour7-export sox soxi python3; do
+  command -v "$tool" >/dev/null || { not_ok "set-up: $tool is not installed"; exit 1; }
+done
+
+# VST 2.4: the build that always exists.
+if [[ -f $dist/Sprinz.so ]]; then
+  scanner_check vst2 ardour-vst-scanner "$dist/Sprinz.so"
+  format_checks vst2 LXVST Sprinz
+else
+  not_ok "vst2: no $dist/Sprinz.so (run scripts/build.sh)"
+fi
+
+if [[ -d $dist/Sprinz.lv2 ]]; then
+  format_checks lv2 LV2 urn:orva:sprinz
+else
+  echo "# skip ardour lv2: no Sprinz.lv2 in dist/linux-x86_64"
+fi
+
+if [[ -f $dist/Sprinz.vst3/Contents/x86_64-linux/Sprinz.so ]]; then
+  scanner_check vst3 ardour-vst3-scanner "$dist/Sprinz.vst3"
+  format_checks vst3 VST3 Sprinz
+else
+  echo "# skip ardour vst3: no Sprinz.vst3 in dist/linux-x86_64"
+fi
+
+[[ $failures -eq 0 ]]

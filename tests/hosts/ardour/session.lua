@@ -1,0 +1,125 @@
+-- Drives a headless Ardour session (ardour7-lua) for scripts/test-ardour.sh.
+--   session.lua create DIR NAME TYPE PLUGIN SECONDS
+--     a new session with one stereo track, a take of SECONDS recorded from
+--     the dummy backend (its file is then replaced by the test clip), and
+--     the plug-in on the track with its program "Devilish" loaded
+--   session.lua modify DIR NAME
+--     loads the session, loads the program "Helium", types values into
+--     some parameters and saves
+--   session.lua dump DIR NAME
+--     loads the session and prints what the plug-in holds
+-- Every result line starts with "result "; a failure prints "error ..." and
+-- ends the script with an error, so the exit status is non-zero.
+io.stdout:setvbuf("no")
+
+local mode, dir, name = arg[1], arg[2], arg[3]
+
+local function fail(text)
+  print("error " .. text)
+  error(text)
+end
+
+local function start_engine(device)
+  ARDOUR.config():set_hide_dummy_backend(false)
+  local backend = AudioEngine:set_backend("None (Dummy)", "", "")
+  if backend:isnil() then fail("no dummy backend") end
+  backend:set_device_name(device)
+  backend:set_sample_rate(48000)
+  backend:set_buffer_size(512)
+end
+
+-- The first plug-in of the first track.
+local function find_plugin()
+  for route in Session:get_tracks():iter() do
+    local proc = route:nth_plugin(0)
+    if not proc:isnil() then return proc end
+  end
+  fail("no plug-in in the session")
+end
+
+local function load_program(proc, label)
+  local plugin = proc:to_insert():plugin(0)
+  local preset = plugin:preset_by_label(label)
+  if preset == nil or preset.uri == "" then fail("no program " .. label) end
+  if not plugin:load_preset(preset) then fail("cannot load program " .. label) end
+end
+
+local function dump(proc)
+  local plugin = proc:to_insert():plugin(0)
+  local info = plugin:get_info()
+  print(string.format("result plugin name=%s creator=%s inputs=%d outputs=%d", plugin:name(), info.creator,
+    info.n_inputs:n_audio(), info.n_outputs:n_audio()))
+  local values = {}
+  for i = 0, plugin:parameter_count() - 1 do
+    local control, refs = plugin:nth_parameter(i, true)
+    local ok = refs[2]
+    if ok and plugin:parameter_is_input(control) and plugin:parameter_is_control(control) then
+      values[#values + 1] = string.format("%s=%.4f", plugin:parameter_label(control):gsub(" ", "_"),
+        ARDOUR.LuaAPI.get_processor_param(proc, control, true))
+    end
+  end
+  print("result values " .. table.concat(values, " "))
+  print("result program " .. plugin:last_preset().label)
+end
+
+if mode == "create" then
+  local ptype, pname, seconds = ARDOUR.PluginType[arg[4]], arg[5], tonumber(arg[6])
+  start_engine("Silence")
+  if create_session(dir, name, 48000) == nil then fail("cannot create the session") end
+  local tracks = Session:new_audio_track(2, 2, nil, 1, "Clip", ARDOUR.PresentationInfo.max_order,
+    ARDOUR.TrackMode.Normal, true)
+  local track = tracks:front()
+  track:rec_enable_control():set_value(1, PBD.GroupControlDisposition.NoGroup)
+  Session:maybe_enable_record(false)
+  Session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
+  sleep(seconds)
+  Session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
+  -- The take becomes a region once the butler has finished writing it.
+  for _ = 1, 100 do
+    if not Session:transport_rolling() and track:playlist():region_list():size() > 0 then break end
+    sleep(0.1)
+  end
+  track:rec_enable_control():set_value(0, PBD.GroupControlDisposition.NoGroup)
+  if track:playlist():region_list():size() ~= 1 then fail("no take recorded") end
+  -- What Ardour's plug-in list (scanner caches, LV2_PATH) holds under the name.
+  for info in ARDOUR.LuaAPI.list_plugins():iter() do
+    if info.type == ptype and (info.name == pname or info.unique_id == pname) then
+      print(string.format("result listed name=%s creator=%s inputs=%d outputs=%d", info.name, info.creator,
+        info.n_inputs:n_audio(), info.n_outputs:n_audio()))
+    end
+  end
+  local proc = ARDOUR.LuaAPI.new_plugin(Session, pname, ptype, "")
+  if proc:isnil() then fail("Ardour does not know the plug-in " .. pname) end
+  if track:add_processor_by_index(proc, 0, nil, true) ~= 0 then fail("cannot insert the plug-in") end
+  load_program(proc, "Devilish")
+  dump(proc)
+  Session:save_state("", false, false, false, false, false)
+elseif mode == "modify" then
+  start_engine("Silence")
+  if load_session(dir, name) == nil then fail("cannot load the session") end
+  local proc = find_plugin()
+  load_program(proc, "Helium")
+  -- Values no program holds; the plug-in's own index order.
+  local plugin = proc:to_insert():plugin(0)
+  local settings = { 0.5, 0.25, 0.75, 0.4 }
+  local n = 0
+  for i = 0, plugin:parameter_count() - 1 do
+    local control, refs = plugin:nth_parameter(i, true)
+    local ok = refs[2]
+    if ok and plugin:parameter_is_input(control) and plugin:parameter_is_control(control) and n < #settings then
+      n = n + 1
+      local _, d = plugin:get_parameter_descriptor(control, ARDOUR.ParameterDescriptor())
+      local lower, upper = d[2].lower, d[2].upper
+      ARDOUR.LuaAPI.set_processor_param(proc, control, lower + settings[n] * (upper - lower))
+    end
+  end
+  dump(proc)
+  Session:save_state("", false, false, false, false, false)
+elseif mode == "dump" then
+  start_engine("Silence")
+  if load_session(dir, name) == nil then fail("cannot load the session") end
+  dump(find_plugin())
+else
+  fail("unknown mode " .. tostring(mode))
+end
+close_session()
