@@ -22,16 +22,36 @@ export LC_ALL=C
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root=$PWD
 here=$root/tests/hosts/ardour
-dist=$root/dist/linux-x86_64
+dist=${SPRINZ_DIST:-$root/dist/linux-x86_64}
 # Every Ardour program gets this long; a hung one fails its check.
-limit=${ARDOUR_TIMEOUT:-90}
+limit=${ARDOUR_TIMEOUT:-45}
 clip_hz=880
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/sprinz-ardour.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/data
-mkdir -p "$HOME"
-export LXVST_PATH=$dist LV2_PATH=$dist VST3_PATH=$dist
+# A folder per format, as installed, and Ardour shown one format at a time
+# with a configuration and plug-in cache of its own, so each check sees the
+# format under test alone. Times are kept: Ardour trusts a scanner's cache
+# entry only when it is newer than the binary.
+plugins=$work/plugins
+mkdir -p "$plugins/vst" "$plugins/lv2" "$plugins/vst3" "$plugins/none"
+[[ -f $dist/Sprinz.so ]] && cp -p "$dist/Sprinz.so" "$plugins/vst/"
+[[ -d $dist/Sprinz.lv2 ]] && cp -pr "$dist/Sprinz.lv2" "$plugins/lv2/"
+[[ -d $dist/Sprinz.vst3 ]] && cp -pr "$dist/Sprinz.vst3" "$plugins/vst3/"
+
+# show_format FORMAT: points Ardour's search paths at that format's folder
+# alone, with a fresh configuration and plug-in cache.
+show_format() {
+  export LXVST_PATH=$plugins/none LV2_PATH=$plugins/none VST3_PATH=$plugins/none
+  case $1 in
+    vst2) LXVST_PATH=$plugins/vst ;;
+    lv2) LV2_PATH=$plugins/lv2 ;;
+    vst3) VST3_PATH=$plugins/vst3 ;;
+  esac
+  export HOME=$work/$1-home XDG_CONFIG_HOME=$work/$1-home/config XDG_CACHE_HOME=$work/$1-home/cache \
+    XDG_DATA_HOME=$work/$1-home/data
+  mkdir -p "$HOME"
+}
 scanners=/usr/lib/ardour7
 
 failures=0
@@ -91,6 +111,27 @@ replace_take() {
   rm -f "$1"/peaks/*
 }
 
+# same_values "A=1 B=2" "A=1.0 B=2": the same names with the same numbers.
+same_values() {
+  python3 -c '
+import sys
+def parse(text):
+    return [(k, float(v)) for k, v in (item.split("=") for item in text.split())]
+a, b = parse(sys.argv[1]), parse(sys.argv[2])
+sys.exit(0 if len(a) == len(b) and all(x[0] == y[0] and abs(x[1] - y[1]) < 1e-3 for x, y in zip(a, b)) else 1)
+' "$1" "$2"
+}
+
+# Devilish's values in the parameters' own units, as the LV2 and VST 3
+# builds show them to a host (VST 2.4 shows 0..1), from the sprinz tool.
+devilish_values() {
+  local file=$work/Devilish.fxp
+  "$dist/sprinz" preset save "$file" --program Devilish >/dev/null &&
+    "$dist/sprinz" preset show "$file" |
+    sed -nE 's/^parameter [0-9]+ name "([^"]*)" display "([^"]*)".*/\1=\2/p' |
+    sed -E 's/ /_/g; s/=Off$/=0/; s/=On$/=1/' | xargs
+}
+
 # format_checks FORMAT TYPE NAME: the session, render and state checks.
 format_checks() {
   local format=$1 type=$2 name=$3 dir=$work/$1-session log=$work/$1 listed program hz values before after
@@ -108,8 +149,12 @@ format_checks() {
     fi
   fi
   program=$(result "$log-create.log" program)
-  if [[ $(result "$log-create.log" plugin) == "name=Sprinz creator=ORVA inputs=2 outputs=2" && $program == Devilish ]]; then
+  values=$(result "$log-create.log" values)
+  if [[ $(result "$log-create.log" plugin) == "name=Sprinz creator=ORVA inputs=2 outputs=2" && $program == Devilish ]] &&
+      { [[ $format == vst2 ]] || same_values "$values" "$devilish"; }; then
     ok "$format session: a stereo track with Sprinz on it, program Devilish"
+  elif [[ -n $program ]]; then
+    not_ok "$format session: program $program shows $values; Devilish is $devilish"
   else
     not_ok "$format session: plug-in $(result "$log-create.log" plugin), program ${program:-none}"
     tail_of "$log-create.log"
@@ -156,22 +201,28 @@ for tool in ardour7-lua ardour7-export sox soxi python3; do
   command -v "$tool" >/dev/null || { not_ok "set-up: $tool is not installed"; exit 1; }
 done
 
+devilish=$(devilish_values)
+[[ -n $devilish ]] || not_ok "set-up: cannot read Devilish's values with $dist/sprinz"
+
 # VST 2.4: the build that always exists.
 if [[ -f $dist/Sprinz.so ]]; then
-  scanner_check vst2 ardour-vst-scanner "$dist/Sprinz.so"
+  show_format vst2
+  scanner_check vst2 ardour-vst-scanner "$plugins/vst/Sprinz.so"
   format_checks vst2 LXVST Sprinz
 else
   not_ok "vst2: no $dist/Sprinz.so (run scripts/build.sh)"
 fi
 
 if [[ -d $dist/Sprinz.lv2 ]]; then
+  show_format lv2
   format_checks lv2 LV2 urn:orva:sprinz
 else
   echo "# skip ardour lv2: no Sprinz.lv2 in dist/linux-x86_64"
 fi
 
 if [[ -f $dist/Sprinz.vst3/Contents/x86_64-linux/Sprinz.so ]]; then
-  scanner_check vst3 ardour-vst3-scanner "$dist/Sprinz.vst3"
+  show_format vst3
+  scanner_check vst3 ardour-vst3-scanner "$plugins/vst3/Sprinz.vst3"
   format_checks vst3 VST3 Sprinz
 else
   echo "# skip ardour vst3: no Sprinz.vst3 in dist/linux-x86_64"

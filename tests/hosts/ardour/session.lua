@@ -2,7 +2,8 @@
 --   session.lua create DIR NAME TYPE PLUGIN SECONDS
 --     a new session with one stereo track, a take of SECONDS recorded from
 --     the dummy backend (its file is then replaced by the test clip), and
---     the plug-in on the track with its program "Devilish" loaded
+--     the plug-in on the track with its program "Devilish" loaded (after
+--     "Helium")
 --   session.lua modify DIR NAME
 --     loads the session, loads the program "Helium", types values into
 --     some parameters and saves
@@ -55,7 +56,7 @@ local function dump(proc)
     local ok = refs[2]
     if ok and plugin:parameter_is_input(control) and plugin:parameter_is_control(control) then
       values[#values + 1] = string.format("%s=%.4f", plugin:parameter_label(control):gsub(" ", "_"),
-        ARDOUR.LuaAPI.get_processor_param(proc, control, true))
+        ARDOUR.LuaAPI.get_processor_param(proc, i, true))
     end
   end
   print("result values " .. table.concat(values, " "))
@@ -70,15 +71,24 @@ if mode == "create" then
     ARDOUR.TrackMode.Normal, true)
   local track = tracks:front()
   track:rec_enable_control():set_value(1, PBD.GroupControlDisposition.NoGroup)
+  -- Requests reach the process thread a cycle or more later: wait for each.
+  local function wait_for(what, test)
+    for _ = 1, 100 do
+      if test() then return end
+      sleep(0.05)
+    end
+    fail(what)
+  end
+  wait_for("the track does not arm", function() return track:rec_enable_control():get_value() == 1 end)
   Session:maybe_enable_record(false)
   Session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
+  wait_for("recording does not start", function() return Session:actively_recording() end)
   sleep(seconds)
   Session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
   -- The take becomes a region once the butler has finished writing it.
-  for _ = 1, 100 do
-    if not Session:transport_rolling() and track:playlist():region_list():size() > 0 then break end
-    sleep(0.1)
-  end
+  wait_for("no take recorded", function()
+    return not Session:transport_rolling() and track:playlist():region_list():size() > 0
+  end)
   track:rec_enable_control():set_value(0, PBD.GroupControlDisposition.NoGroup)
   if track:playlist():region_list():size() ~= 1 then fail("no take recorded") end
   -- What Ardour's plug-in list (scanner caches, LV2_PATH) holds under the name.
@@ -91,6 +101,8 @@ if mode == "create" then
   local proc = ARDOUR.LuaAPI.new_plugin(Session, pname, ptype, "")
   if proc:isnil() then fail("Ardour does not know the plug-in " .. pname) end
   if track:add_processor_by_index(proc, 0, nil, true) ~= 0 then fail("cannot insert the plug-in") end
+  -- Through another program, so a load that does nothing shows.
+  load_program(proc, "Helium")
   load_program(proc, "Devilish")
   dump(proc)
   Session:save_state("", false, false, false, false, false)
@@ -110,7 +122,9 @@ elseif mode == "modify" then
       n = n + 1
       local _, d = plugin:get_parameter_descriptor(control, ARDOUR.ParameterDescriptor())
       local lower, upper = d[2].lower, d[2].upper
-      ARDOUR.LuaAPI.set_processor_param(proc, control, lower + settings[n] * (upper - lower))
+      if not ARDOUR.LuaAPI.set_processor_param(proc, i, lower + settings[n] * (upper - lower)) then
+        fail("cannot set parameter " .. plugin:parameter_label(control))
+      end
     end
   end
   dump(proc)
