@@ -18,7 +18,8 @@ packages=(
 case "$what" in
   build) ;;
   test) packages+=(wine wine64 wine32:i386 xvfb xauth libbenchmark-dev clang libclang-rt-14-dev
-                   sordi lilv-utils jalv jackd2 ardour qtractor sox python3) ;;
+                   sordi lilv-utils jalv jackd2 ardour qtractor sox python3
+                   xdotool x11-utils imagemagick) ;;
   *) echo "usage: $0 build|test" >&2; exit 2 ;;
 esac
 

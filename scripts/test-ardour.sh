@@ -11,6 +11,10 @@
 #            Devilish loaded
 #   render   ardour7-export renders the session; the result sits about half
 #            an octave below the clip
+#   editor   Ardour's GUI opens the session on the X display and the
+#            plug-in's window from the track's mixer strip; the editor
+#            embedded in it must show, pixel for pixel, what `sprinz editor`
+#            shows for the same program
 #   state    a second ardour7-lua run loads Helium and sets other values,
 #            saves; a third, fresh one loads the session and reads back the
 #            same values and program name
@@ -96,8 +100,17 @@ scanner_check() {
   fi
 }
 
+# session LOG ARGS...: a session.lua run, its output to LOG and its results
+# to LOG.results.
+session() {
+  local log=$1
+  shift
+  rm -f "$log.results"
+  SPRINZ_RESULTS=$log.results run "$log" ardour7-lua "$here/session.lua" "$@"
+}
+
 # result LOG WHAT: the text of the last "result WHAT ..." line of a session.lua run.
-result() { grep "^result $2 " "$1" | tail -n 1 | cut -d' ' -f3-; }
+result() { grep "^result $2 " "$1.results" 2>/dev/null | tail -n 1 | cut -d' ' -f3-; }
 
 # replace_take SESSION: puts the sine clip in place of every recorded file,
 # sample for sample as long, so the take's region plays the clip.
@@ -132,10 +145,33 @@ devilish_values() {
     sed -E 's/ /_/g; s/=Off$/=0/; s/=On$/=1/' | xargs
 }
 
+# editor_check FORMAT SESSION: the plug-in's editor inside Ardour's
+# plug-in window against the sprinz tool's picture of the same program.
+editor_check() {
+  local format=$1 dir=$2 shot=$work/$1-editor.png answer
+  if [[ ! -s $reference ]]; then
+    not_ok "$format editor: no picture of the editor from the sprinz tool"
+    return
+  fi
+  answer=$(bash "$here/editor.sh" "$dir" sprinz "$reference" "$shot" "$limit" 2>/dev/null | tail -n 1)
+  if [[ $answer == same ]]; then
+    ok "$format editor: embedded in Ardour's plug-in window, the same pixels as sprinz editor shows"
+  else
+    [[ -n $answer ]] || answer="Ardour's GUI did not get that far"
+    not_ok "$format editor: $answer"
+    tail_of "$shot.log"
+    # The pictures for a look by hand.
+    if [[ -d $root/build/logs ]]; then
+      cp "$shot" "$root/build/logs/ardour-$format-editor.png" 2>/dev/null
+      import -window root "$root/build/logs/ardour-$format-screen.png" 2>/dev/null
+    fi
+  fi
+}
+
 # format_checks FORMAT TYPE NAME: the session, render and state checks.
 format_checks() {
   local format=$1 type=$2 name=$3 dir=$work/$1-session log=$work/$1 listed program hz values before after
-  if ! run "$log-create.log" ardour7-lua "$here/session.lua" create "$dir" sprinz "$type" "$name" 2; then
+  if ! session "$log-create.log" create "$dir" sprinz "$type" "$name" 2; then
     not_ok "$format session: ardour7-lua could not make the session ($status)"
     tail_of "$log-create.log"
     return
@@ -177,12 +213,14 @@ format_checks() {
     fi
   fi
 
-  if ! run "$log-modify.log" ardour7-lua "$here/session.lua" modify "$dir" sprinz; then
+  editor_check "$format" "$dir"
+
+  if ! session "$log-modify.log" modify "$dir" sprinz; then
     not_ok "$format state: ardour7-lua could not change and save the session ($status)"
     tail_of "$log-modify.log"
     return
   fi
-  if ! run "$log-dump.log" ardour7-lua "$here/session.lua" dump "$dir" sprinz; then
+  if ! session "$log-dump.log" dump "$dir" sprinz; then
     not_ok "$format state: ardour7-lua could not load the saved session ($status)"
     tail_of "$log-dump.log"
     return
@@ -197,9 +235,25 @@ format_checks() {
   fi
 }
 
-for tool in ardour7-lua ardour7-export sox soxi python3; do
+for tool in ardour7-lua ardour7-export ardour sox soxi python3 Xvfb xdotool xwininfo import compare identify; do
   command -v "$tool" >/dev/null || { not_ok "set-up: $tool is not installed"; exit 1; }
 done
+
+# The editor check needs an X display: the one given, else one of our own.
+xvfb_pid=
+if [[ -z ${DISPLAY:-} ]]; then
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [[ -s $work/display ]] && break
+    sleep 0.1
+  done
+  export DISPLAY=:$(head -n 1 "$work/display")
+fi
+trap '[[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+# What the editor shows for Devilish (program 0, where it starts).
+reference=$work/editor-reference.png
+timeout -k 5 30 "$dist/sprinz" editor --plugin "$dist/Sprinz.so" --shot "$reference" >"$work/reference.log" 2>&1
 
 devilish=$(devilish_values)
 [[ -n $devilish ]] || not_ok "set-up: cannot read Devilish's values with $dist/sprinz"

@@ -9,14 +9,23 @@
 --     some parameters and saves
 --   session.lua dump DIR NAME
 --     loads the session and prints what the plug-in holds
--- Every result line starts with "result "; a failure prints "error ..." and
+-- Every result line starts with "result "; a failure reports "error ..." and
 -- ends the script with an error, so the exit status is non-zero.
 io.stdout:setvbuf("no")
 
 local mode, dir, name = arg[1], arg[2], arg[3]
 
+-- Results go to the file named by SPRINZ_RESULTS (Ardour's threads write to
+-- standard output too, in the middle of lines), or to standard output.
+local results_path = os.getenv("SPRINZ_RESULTS")
+local results = results_path and assert(io.open(results_path, "a")) or io.stdout
+local function report(line)
+  results:write(line, "\n")
+  results:flush()
+end
+
 local function fail(text)
-  print("error " .. text)
+  report("error " .. text)
   error(text)
 end
 
@@ -48,7 +57,7 @@ end
 local function dump(proc)
   local plugin = proc:to_insert():plugin(0)
   local info = plugin:get_info()
-  print(string.format("result plugin name=%s creator=%s inputs=%d outputs=%d", plugin:name(), info.creator,
+  report(string.format("result plugin name=%s creator=%s inputs=%d outputs=%d", plugin:name(), info.creator,
     info.n_inputs:n_audio(), info.n_outputs:n_audio()))
   local values = {}
   for i = 0, plugin:parameter_count() - 1 do
@@ -59,8 +68,8 @@ local function dump(proc)
         ARDOUR.LuaAPI.get_processor_param(proc, i, true))
     end
   end
-  print("result values " .. table.concat(values, " "))
-  print("result program " .. plugin:last_preset().label)
+  report("result values " .. table.concat(values, " "))
+  report("result program " .. plugin:last_preset().label)
 end
 
 if mode == "create" then
@@ -94,7 +103,7 @@ if mode == "create" then
   -- What Ardour's plug-in list (scanner caches, LV2_PATH) holds under the name.
   for info in ARDOUR.LuaAPI.list_plugins():iter() do
     if info.type == ptype and (info.name == pname or info.unique_id == pname) then
-      print(string.format("result listed name=%s creator=%s inputs=%d outputs=%d", info.name, info.creator,
+      report(string.format("result listed name=%s creator=%s inputs=%d outputs=%d", info.name, info.creator,
         info.n_inputs:n_audio(), info.n_outputs:n_audio()))
     end
   end
