@@ -14,12 +14,13 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core libpng-dev
   libxcb1-dev libxcb-xtest0-dev
   lv2-dev liblilv-dev dpf-source
+  dpkg-dev zip sox
 )
 case "$what" in
   build) ;;
   test) packages+=(wine wine64 wine32:i386 xvfb xauth libbenchmark-dev clang libclang-rt-14-dev
                    sordi lilv-utils jalv jackd2 ardour qtractor sox python3
-                   xdotool x11-utils imagemagick) ;;
+                   xdotool x11-utils imagemagick lintian unzip) ;;
   *) echo "usage: $0 build|test" >&2; exit 2 ;;
 esac
 
