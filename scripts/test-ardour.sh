@@ -154,8 +154,8 @@ editor_check() {
     return
   fi
   answer=$(bash "$here/editor.sh" "$dir" sprinz "$reference" "$shot" "$limit" 2>/dev/null | tail -n 1)
-  if [[ $answer == same ]]; then
-    ok "$format editor: embedded in Ardour's plug-in window, the same pixels as sprinz editor shows"
+  if [[ $answer == same* ]]; then
+    ok "$format editor: embedded in Ardour's plug-in window, the same pixels as sprinz editor shows (${answer#same in a })"
   else
     [[ -n $answer ]] || answer="Ardour's GUI did not get that far"
     not_ok "$format editor: $answer"

@@ -3,8 +3,9 @@
 # Opens the session in Ardour's GUI on $DISPLAY (no window manager), shows
 # the editor's mixer strip for the track, double-clicks the plug-in on it
 # and saves what the plug-in's own window shows inside Ardour's plug-in
-# window to SHOT.png. Prints "same" when SHOT.png equals REFERENCE.png pixel
-# for pixel, else what differs; exits non-zero when a step fails. The
+# window to SHOT.png. Prints "same in a WxH window" when SHOT.png equals
+# REFERENCE.png pixel for pixel, else what differs; exits non-zero when a
+# step fails. The
 # caller provides HOME and XDG_* folders of their own, and the plug-in paths.
 # Pointer positions are those of Ardour 7.3's default layout on a fresh
 # configuration.
@@ -65,16 +66,24 @@ done
 [[ -n $window ]] || { echo "no plug-in window"; exit 1; }
 sleep 1
 
-# The plug-in's own window: the innermost one of the reference's size.
-size=$(identify -format '%wx%h' "$reference")
-editor=$(xwininfo -tree -id "$window" | awk -v size="$size" '$0 ~ " " size "\\+" { id = $1 } END { print id }')
-[[ -n $editor ]] || { echo "no $size window in $(xdotool getwindowname "$window")"; exit 1; }
-import -window "$editor" "$shot" || { echo "cannot take the screenshot"; exit 1; }
+# The plug-in's own window: the innermost one as high as the reference and
+# at least as wide (a host may stretch it to the width of its own window);
+# its top left corner, the reference's size, is what is compared.
+read -r width height < <(identify -format '%w %h\n' "$reference")
+read -r editor actual < <(xwininfo -tree -id "$window" | awk -v w="$width" -v h="$height" '
+  match($0, / [0-9]+x[0-9]+\+/) {
+    split(substr($0, RSTART + 1, RLENGTH - 2), d, "x")
+    if (d[2] + 0 == h && d[1] + 0 >= w) { id = $1; size = d[1] "x" d[2] }
+  }
+  END { if (id != "") print id, size }')
+[[ -n $editor ]] || { echo "no window of ${width}x${height} in $(xdotool getwindowname "$window")"; exit 1; }
+import -window "$editor" -crop "${width}x${height}+0+0" +repage "$shot" ||
+  { echo "cannot take the screenshot"; exit 1; }
 differ=$(compare -metric AE "$shot" "$reference" null: 2>&1)
 if [[ $differ == 0 ]]; then
-  echo "same"
+  echo "same in a ${actual} window"
 else
-  echo "$differ pixels differ"
+  echo "$differ pixels differ (in a ${actual} window)"
 fi
 xdotool key --window "$main" ctrl+q 2>/dev/null
 for _ in $(seq 50); do
