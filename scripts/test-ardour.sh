@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the plug-in in Ardour 7 (Debian's) for each format whose build is
-# in dist/linux-x86_64/ (or $SPRINZ_DIST): VST 2.4 (Sprinz.so, always expected), LV2
-# (Sprinz.lv2/) and VST 3 (Sprinz.vst3/); a format not built yet prints a
-# "# skip" line, which counts neither way. Per format:
+# in dist/linux-x86_64/ (or $SPRINZ_DIST): VST 2.4 (Sprinz.so, always
+# expected), LV2 (Sprinz.lv2/) and VST 3 (Sprinz.vst3/); a format not built
+# yet prints a "# skip" line, which counts neither way. Per format:
 #   scanner  Ardour's scanner (VST 2.4, VST 3) or its LV2_PATH discovery
 #            lists Sprinz by ORVA with 2 inputs and 2 outputs
 #   session  ardour7-lua makes a session on the dummy backend: one stereo
@@ -12,11 +12,10 @@
 #            Devilish's values
 #   render   ardour7-export renders the session; the result sits about half
 #            an octave below the clip
-#   editor   Ardour's GUI opens the session on the X display ($DISPLAY, else
-#            an Xvfb of its own) and the
-#            plug-in's window from the track's mixer strip; the editor
-#            embedded in it must show, pixel for pixel, what `sprinz editor`
-#            shows for the same program
+#   editor   Ardour's GUI opens the session on the X display ($DISPLAY,
+#            else an Xvfb of its own) and the plug-in's window from the
+#            track's mixer strip; the editor embedded in it must show, pixel
+#            for pixel, what `sprinz editor` shows for the same program
 #   state    a second ardour7-lua run loads Helium and sets other values,
 #            saves; a third, fresh one loads the session and reads back the
 #            same values and program name
