@@ -5,6 +5,8 @@
 #   dist/linux-x86_64/Sprinz.lv2/ (the LV2 bundle: Turtle and Sprinz.so)
 #   dist/windows-x86/{Sprinz.dll,sprinz.exe}
 #   dist/windows-x64/{Sprinz.dll,sprinz.exe}
+#   dist/linux-x86_64/Sprinz.vst3/ and dist/windows-vst3/Sprinz.vst3/: the
+#   VST 3 bundles (scripts/vst3-bundle.sh)
 #   dist/presets/{Devilish,Helium,Defaults}.fxp and Sprinz.fxb: the factory
 #   programs and bank, written by the Linux sprinz
 # Then checks that the Windows binaries import only system DLLs and that each
@@ -30,7 +32,7 @@ for entry in "${targets[@]}"; do
   IFS=: read -r preset dir plugin host <<<"$entry"
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs" --target Sprinz sprinz
+  cmake --build --preset "$preset" -j "$jobs" --target Sprinz sprinz SprinzVst3
   mkdir -p "dist/$dir"
   cp "build/$preset/bin/$plugin" "build/$preset/bin/$host" "dist/$dir/"
 done
@@ -40,6 +42,9 @@ echo "== lv2"
 cmake --build --preset linux -j "$jobs" --target sprinz_lv2
 rm -rf dist/linux-x86_64/Sprinz.lv2
 cp -r build/linux/lv2/Sprinz.lv2 dist/linux-x86_64/
+
+echo "== VST 3 bundles"
+bash scripts/vst3-bundle.sh || fail "the VST 3 bundles are not right"
 
 # The factory programs as preset files any host can load, and the whole bank.
 echo "== presets"

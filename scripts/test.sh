@@ -11,6 +11,7 @@
 #   - the cross-platform checks in tests/wine/ (Windows hosts under Wine
 #     against the Linux build)
 #   - the LV2 bundle in LV2 tools and hosts (scripts/test-lv2.sh)
+#   - scripts/test-vst3.sh (the VST 3 bundles in Ardour)
 #   - the packages in dist/packages/ (scripts/test-packaging.sh)
 #   - the plug-in in Ardour 7, headless (scripts/test-ardour.sh)
 # Ends with "N passed, N failed" over all of them; exits non-zero on any
@@ -237,6 +238,13 @@ if [[ $wine_ready -eq 1 && -x dist/windows-x64/sprinz.exe && -x build/linux/bin/
   stage "wine checks" run_checks wine-checks wine_checks
 else
   note_failure "wine checks (no binaries or no Wine prefix)"
+fi
+
+# The VST 3 bundles in hosts: Ardour's scanner and sessions.
+if [[ -d dist/linux-x86_64/Sprinz.vst3 ]]; then
+  stage "vst3 checks" run_checks vst3 bash scripts/test-vst3.sh
+else
+  note_failure "vst3 checks (no bundles)"
 fi
 
 if [[ -d dist/packages ]]; then

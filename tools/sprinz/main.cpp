@@ -165,13 +165,7 @@ const char kPresetHelp[] =
     "                    of that program; repeatable, applied in order\n"
     "  --force           show: load a file made for another effect all the same\n"
     "  --plugin PATH     host the VST 2.4 plug-in binary at PATH instead of the\n"
-    "                    built-in Sprinz, or an LV2 plug-in by bundle folder or\n"
-    "                    URI: it starts at IN's rate with --block as its longest\n"
-    "                    block, then --program picks one of its presets and --set\n"
-    "                    takes a parameter's name or symbol and a number (a unit\n"
-    "                    after it allowed) or a scale point's label; processing\n"
-    "                    is in single precision, and --preset and --bypass are\n"
-    "                    for VST 2.4 plug-ins only\n"
+    "                    built-in Sprinz (.fxp and .fxb files are VST 2.4's)\n"
     "  -h, --help        show this text\n";
 
 const char kPngHelp[] =

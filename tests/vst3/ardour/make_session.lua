@@ -1,0 +1,26 @@
+-- Run by ardour7-lua: a new session at SESSION_DIR with one mono track, a
+-- 440 Hz sine (Ardour's own SinGen) into Sprinz as a VST 3, the Devilish
+-- program loaded as the host's preset, then Size set to 42 ms; saved.
+local dir = os.getenv("SESSION_DIR")
+AudioEngine:set_backend("None (Dummy)", "", "")
+AudioEngine:start(false)
+local s = create_session(dir, "vst3", 44100)
+assert(s, "cannot create the session")
+local track = s:new_audio_track(1, 2, nil, 1, "tone", ARDOUR.PresentationInfo.max_order,
+  ARDOUR.TrackMode.Normal, true):front()
+local tone = ARDOUR.LuaAPI.new_plugin(s, "SinGen", ARDOUR.PluginType.Lua, "")
+assert(not tone:isnil(), "no SinGen")
+track:add_processor_by_index(tone, 0, nil, true)
+ARDOUR.LuaAPI.set_processor_param(tone, 0, 440)
+ARDOUR.LuaAPI.set_processor_param(tone, 1, -12)
+local fx = ARDOUR.LuaAPI.new_plugin(s, "Sprinz", ARDOUR.PluginType.VST3, "")
+assert(not fx:isnil(), "Ardour has no VST 3 plug-in named Sprinz")
+track:add_processor_by_index(fx, 1, nil, true)
+local plugin = fx:to_insert():plugin(0)
+local preset = plugin:preset_by_label("Devilish")
+assert(preset and preset.valid, "no Devilish preset")
+assert(plugin:load_preset(preset), "the Devilish preset does not load")
+ARDOUR.LuaAPI.set_processor_param(fx, 1, 42)
+print("inserted " .. fx:name() .. " with " .. plugin:parameter_count() .. " parameters")
+s:save_state("", false, false, false, false, false)
+close_session()
