@@ -8,14 +8,16 @@
 #   session  ardour7-lua makes a session on the dummy backend: one stereo
 #            track, a recorded take that is then replaced by a 880 Hz sine
 #            made with sox, and Sprinz on the track with its program
-#            Devilish loaded (through Helium); LV2 and VST 3 must then show
-#            Devilish's values
+#            Devilish loaded; LV2 and VST 3 must then show Devilish's values
 #   render   ardour7-export renders the session; the result sits about half
 #            an octave below the clip
 #   editor   Ardour's GUI opens the session on the X display ($DISPLAY,
 #            else an Xvfb of its own) and the plug-in's window from the
 #            track's mixer strip; the editor embedded in it must show, pixel
 #            for pixel, what `sprinz editor` shows for the same program
+#   programs another ardour7-lua run loads Helium, then Devilish: each
+#            must show its values (LV2, VST 3: those of the sprinz tool; VST
+#            2.4, which shows 0..1: two different sets)
 #   state    a second ardour7-lua run loads Helium and sets other values,
 #            saves; a third, fresh one loads the session and reads back the
 #            same values and program name
@@ -136,11 +138,12 @@ sys.exit(0 if len(a) == len(b) and all(x[0] == y[0] and abs(x[1] - y[1]) < 1e-3 
 ' "$1" "$2"
 }
 
-# Devilish's values in the parameters' own units, as the LV2 and VST 3
-# builds show them to a host (VST 2.4 shows 0..1), from the sprinz tool.
-devilish_values() {
-  local file=$work/Devilish.fxp
-  "$dist/sprinz" preset save "$file" --program Devilish >/dev/null &&
+# program_values NAME: the program's values in the parameters' own units,
+# as the LV2 and VST 3 builds show them to a host (VST 2.4 shows 0..1), from
+# the sprinz tool.
+program_values() {
+  local file=$work/$1.fxp
+  "$dist/sprinz" preset save "$file" --program "$1" >/dev/null &&
     "$dist/sprinz" preset show "$file" |
     sed -nE 's/^parameter [0-9]+ name "([^"]*)" display "([^"]*)".*/\1=\2/p' |
     sed -E 's/ /_/g; s/=Off$/=0/; s/=On$/=1/' | xargs
@@ -166,6 +169,31 @@ editor_check() {
       cp "$shot" "$root/build/logs/ardour-$format-editor.png" 2>/dev/null
       import -window root "$root/build/logs/ardour-$format-screen.png" 2>/dev/null
     fi
+  fi
+}
+
+# programs_check FORMAT SESSION: Helium, then Devilish, in a loaded session.
+programs_check() {
+  local format=$1 dir=$2 log=$work/$1-programs.log first second
+  if ! session "$log" programs "$dir" sprinz; then
+    not_ok "$format programs: ardour7-lua could not load Helium, then Devilish ($status)"
+    tail_of "$log"
+    return
+  fi
+  first=$(grep "^result values " "$log.results" | sed -n 1p | cut -d' ' -f3-)
+  second=$(grep "^result values " "$log.results" | sed -n 2p | cut -d' ' -f3-)
+  if [[ $(grep "^result program " "$log.results" | cut -d' ' -f3- | xargs) != "Helium Devilish" ]]; then
+    not_ok "$format programs: Ardour names them $(grep "^result program " "$log.results" | cut -d' ' -f3- | xargs)"
+  elif [[ $format == vst2 ]]; then
+    if [[ -n $first && $first != "$second" ]]; then
+      ok "$format programs: Helium, then Devilish, each with values of its own"
+    else
+      not_ok "$format programs: Helium shows ${first:-nothing}, Devilish ${second:-nothing}"
+    fi
+  elif same_values "$first" "$helium" && same_values "$second" "$devilish"; then
+    ok "$format programs: Helium, then Devilish, each with its values"
+  else
+    not_ok "$format programs: Helium shows ${first:-nothing} (not $helium), or Devilish ${second:-nothing} (not $devilish)"
   fi
 }
 
@@ -215,6 +243,7 @@ format_checks() {
   fi
 
   editor_check "$format" "$dir"
+  programs_check "$format" "$dir"
 
   if ! session "$log-modify.log" modify "$dir" sprinz; then
     not_ok "$format state: ardour7-lua could not change and save the session ($status)"
@@ -256,8 +285,9 @@ trap '[[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
 reference=$work/editor-reference.png
 timeout -k 5 30 "$dist/sprinz" editor --plugin "$dist/Sprinz.so" --shot "$reference" >"$work/reference.log" 2>&1
 
-devilish=$(devilish_values)
-[[ -n $devilish ]] || not_ok "set-up: cannot read Devilish's values with $dist/sprinz"
+devilish=$(program_values Devilish)
+helium=$(program_values Helium)
+[[ -n $devilish && -n $helium ]] || not_ok "set-up: cannot read the programs' values with $dist/sprinz"
 
 # VST 2.4: the build that always exists.
 if [[ -f $dist/Sprinz.so ]]; then

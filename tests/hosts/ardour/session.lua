@@ -2,8 +2,10 @@
 --   session.lua create DIR NAME TYPE PLUGIN SECONDS
 --     a new session with one stereo track, a take of SECONDS recorded from
 --     the dummy backend (its file is then replaced by the test clip), and
---     the plug-in on the track with its program "Devilish" loaded (after
---     "Helium")
+--     the plug-in on the track with its program "Devilish" loaded
+--   session.lua programs DIR NAME
+--     loads the session, then the program "Helium", then "Devilish", and
+--     prints what the plug-in holds after each; saves nothing
 --   session.lua modify DIR NAME
 --     loads the session, loads the program "Helium", types values into
 --     some parameters and saves
@@ -110,8 +112,6 @@ if mode == "create" then
   local proc = ARDOUR.LuaAPI.new_plugin(Session, pname, ptype, "")
   if proc:isnil() then fail("Ardour does not know the plug-in " .. pname) end
   if track:add_processor_by_index(proc, 0, nil, true) ~= 0 then fail("cannot insert the plug-in") end
-  -- Through another program, so a load that does nothing shows.
-  load_program(proc, "Helium")
   load_program(proc, "Devilish")
   dump(proc)
   Session:save_state("", false, false, false, false, false)
@@ -138,6 +138,14 @@ elseif mode == "modify" then
   end
   dump(proc)
   Session:save_state("", false, false, false, false, false)
+elseif mode == "programs" then
+  start_engine("Silence")
+  if load_session(dir, name) == nil then fail("cannot load the session") end
+  local proc = find_plugin()
+  for _, program in ipairs({ "Helium", "Devilish" }) do
+    load_program(proc, program)
+    dump(proc)
+  end
 elseif mode == "dump" then
   start_engine("Silence")
   if load_session(dir, name) == nil then fail("cannot load the session") end
