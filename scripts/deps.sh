@@ -19,8 +19,8 @@ packages=(
 case "$what" in
   build) ;;
   test) packages+=(wine wine64 wine32:i386 xvfb xauth libbenchmark-dev clang libclang-rt-14-dev
-                   sordi lilv-utils jalv jackd2 ardour qtractor python3 x11-utils
-                   lintian unzip) ;;
+                   sordi lilv-utils jalv jackd2 ardour qtractor python3
+                   xdotool x11-utils imagemagick lintian unzip) ;;
   *) echo "usage: $0 build|test" >&2; exit 2 ;;
 esac
 

@@ -15,6 +15,7 @@
 #   - the packages in dist/packages/ (scripts/test-packaging.sh)
 #   - the CLAP checks of scripts/test-clap.sh (Qtractor's scanner, sprinz
 #     validate on every Sprinz.clap)
+#   - the plug-in in Ardour 7, headless (scripts/test-ardour.sh)
 # Ends with "N passed, N failed" over all of them; exits non-zero on any
 # failure. Build logs go to build/logs/.
 set -uo pipefail
@@ -253,6 +254,9 @@ if [[ -d dist/packages ]]; then
 else
   note_failure "packaging (no dist/packages)"
 fi
+
+# The plug-in in Ardour 7, headless, for every format built (scripts/test-ardour.sh).
+stage "ardour" run_checks ardour bash scripts/test-ardour.sh
 
 stage "linux-asan" build linux-asan && stage "linux-asan ctest" run_ctest linux-asan
 # --- sprinz validate on every build we ship -------------------------------

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# editor.sh SESSION-DIR SESSION-NAME REFERENCE.png SHOT.png SECONDS
+# Opens the session in Ardour's GUI on $DISPLAY (no window manager), shows
+# the editor's mixer strip for the track, double-clicks the plug-in on it
+# and saves what the plug-in's own window shows inside Ardour's plug-in
+# window to SHOT.png. Prints "same in a WxH window" when SHOT.png equals
+# REFERENCE.png pixel for pixel, else what differs; exits non-zero when a
+# step fails. The
+# caller provides HOME and XDG_* folders of their own, and the plug-in paths.
+# Pointer positions are those of Ardour 7.3's default layout on a fresh
+# configuration.
+set -uo pipefail
+dir=$1 name=$2 reference=$3 shot=$4 limit=$5
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+config=$XDG_CONFIG_HOME/ardour7
+mkdir -p "$config" "$XDG_DATA_HOME"
+cp "$here/config.xml" "$config/config"
+touch "$config/.a7"  # no first-run wizard
+
+timeout -k 5 "$limit" ardour --no-splash --no-announcements "$dir/$name.ardour" >"$shot.log" 2>&1 &
+pid=$!
+finish() {
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+}
+trap finish EXIT
+
+# wait_window PATTERN TRIES: the id of the first visible window whose name
+# matches, looked for every tenth of a second.
+wait_window() {
+  local id
+  for _ in $(seq "$2"); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+    [[ -n $id ]] && { echo "$id"; return 0; }
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+main=$(wait_window "^$name - Ardour\$" 300) || { echo "no session window"; exit 1; }
+# plugin_shown: whether the strip's first processor, the plug-in, is where
+# it is double-clicked (its entry is drawn in a red the editor has nowhere
+# else there).
+plugin_shown() {
+  local rgb
+  rgb=$(import -window root -crop 1x1+57+189 -depth 8 txt:- 2>/dev/null | grep -o 'srgb([0-9,]*)' | tr -dc '0-9,')
+  awk -F, -v r="$rgb" 'BEGIN { split(r, c, ","); exit !(c[1] > c[2] + 30 && c[1] > c[3] + 30) }'
+}
+
+# The track's name selects it; Shift+E shows the editor's mixer strip for
+# it, whose processor box lists the plug-in first. The GUI may still be
+# settling when its window shows: a few tries.
+window=
+for _ in 1 2 3 4 5; do
+  sleep 1
+  xdotool mousemove --sync 150 344 click 1
+  sleep 0.5
+  plugin_shown || xdotool key --window "$main" shift+e 2>/dev/null
+  sleep 1
+  plugin_shown || continue
+  xdotool mousemove --sync 57 189 click --repeat 2 --delay 80 1
+  window=$(wait_window "Sprinz \\(by ORVA\\)" 30) && break
+done
+[[ -n $window ]] || { echo "no plug-in window"; exit 1; }
+sleep 1
+
+# The plug-in's own window: the innermost one as high as the reference and
+# at least as wide (a host may stretch it to the width of its own window);
+# its top left corner, the reference's size, is what is compared.
+read -r width height < <(identify -format '%w %h\n' "$reference")
+read -r editor actual < <(xwininfo -tree -id "$window" | awk -v w="$width" -v h="$height" '
+  match($0, / [0-9]+x[0-9]+\+/) {
+    split(substr($0, RSTART + 1, RLENGTH - 2), d, "x")
+    if (d[2] + 0 == h && d[1] + 0 >= w) { id = $1; size = d[1] "x" d[2] }
+  }
+  END { if (id != "") print id, size }')
+[[ -n $editor ]] || { echo "no window of ${width}x${height} in $(xdotool getwindowname "$window")"; exit 1; }
+import -window "$editor" -crop "${width}x${height}+0+0" +repage "$shot" ||
+  { echo "cannot take the screenshot"; exit 1; }
+differ=$(compare -metric AE "$shot" "$reference" null: 2>&1)
+if [[ $differ == 0 ]]; then
+  echo "same in a ${actual} window"
+else
+  echo "$differ pixels differ (in a ${actual} window)"
+fi
+xdotool key --window "$main" ctrl+q 2>/dev/null
+for _ in $(seq 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.2
+done
