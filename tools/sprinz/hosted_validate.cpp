@@ -24,12 +24,6 @@ int checkedCount(int count) { return std::clamp(count, 0, kMaxChecked); }
 // A tolerance for values read back through the format's own precision.
 double tolerance(const HostedParameter& p) { return 1e-5 * (1.0 + std::fabs(p.maximum - p.minimum)); }
 
-std::string numberText(double v) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.9g", v);
-    return text;
-}
-
 }  // namespace
 
 std::unique_ptr<HostedPlugin> open(const FormatCheckContext& context, std::string& error) {
@@ -43,42 +37,6 @@ std::unique_ptr<HostedPlugin> start(const FormatCheckContext& context, std::stri
         return nullptr;
     }
     return p;
-}
-
-float noise(std::uint32_t& state) {
-    state = state * 1664525u + 1013904223u;
-    return static_cast<float>(state >> 8) * (1.0f / 16777216.0f) - 0.5f;
-}
-
-Buffers::Buffers(const HostedPlugin& plugin, int frames)
-    : in_(static_cast<std::size_t>(std::max(plugin.inputChannels(), 0)), std::vector<float>(static_cast<std::size_t>(frames))),
-      out_(static_cast<std::size_t>(std::max(plugin.outputChannels(), 0)), std::vector<float>(static_cast<std::size_t>(frames))) {
-    for (auto& b : in_) inPtr_.push_back(b.data());
-    for (auto& b : out_) outPtr_.push_back(b.data());
-}
-
-void Buffers::fillNoise(std::uint32_t& state, int frames) {
-    for (auto& b : in_)
-        for (int k = 0; k < frames; ++k) b[static_cast<std::size_t>(k)] = noise(state);
-}
-
-std::string Buffers::firstNonFinite(int frames) const {
-    for (std::size_t c = 0; c < out_.size(); ++c)
-        for (int k = 0; k < frames; ++k)
-            if (!std::isfinite(out_[c][static_cast<std::size_t>(k)]))
-                return "output " + std::to_string(c) + " frame " + std::to_string(k) + " is " +
-                       numberText(out_[c][static_cast<std::size_t>(k)]);
-    return "";
-}
-
-void Buffers::append(std::vector<float>& to, int frames) const {
-    for (const auto& b : out_) to.insert(to.end(), b.begin(), b.begin() + frames);
-}
-
-std::string processNoise(HostedPlugin& plugin, Buffers& buffers, std::uint32_t& state, int frames) {
-    buffers.fillNoise(state, frames);
-    if (!plugin.process(buffers.in(), buffers.out(), frames)) return "process refused a block of " + std::to_string(frames);
-    return buffers.firstNonFinite(frames);
 }
 
 double valueAt(const HostedParameter& p, double fraction) {
@@ -173,7 +131,7 @@ CheckResult checkInstances(const FormatCheckContext& context) {
     for (int block = 0; block < 40; ++block)
         for (std::size_t k = 0; k < plugins.size(); ++k) {
             Buffers b(*plugins[k], kBlock);
-            const std::string where = processNoise(*plugins[k], b, state);
+            const std::string where = processNoise(*plugins[k], b, state, kBlock);
             if (!where.empty())
                 return failed("instance " + std::to_string(k + 1) + ": NaN or infinity out of finite input (" + where + ")");
         }
@@ -251,7 +209,7 @@ CheckResult checkHostileValues(const FormatCheckContext& context) {
         for (double v : hostile) {
             p.setValue(i, v);
             for (int n = 0; n < 4; ++n) {
-                const std::string where = processNoise(p, b, state);
+                const std::string where = processNoise(p, b, state, kBlock);
                 if (!where.empty())
                     return failed(parameterName(p, i) + " set to " + numberText(v) +
                                   ": NaN or infinity out of finite input (" + where + ")");
@@ -272,7 +230,7 @@ CheckResult checkHostileValues(const FormatCheckContext& context) {
     int lastBad = -1;
     const int blocks = kRecoverySeconds * kRate / kBlock;
     for (int n = 0; n < blocks; ++n)
-        if (!processNoise(p, b, state).empty()) lastBad = n;
+        if (!processNoise(p, b, state, kBlock).empty()) lastBad = n;
     if (lastBad >= blocks - kRate / kBlock)
         return failed("back at the defaults, finite input still gives NaN or infinity " +
                       std::to_string(kRecoverySeconds) + " s later");
@@ -310,7 +268,7 @@ CheckResult checkState(const FormatCheckContext& context) {
         source->setValue(i, valueAt(source->parameter(i), static_cast<double>((i * 5 + 3) % 11) / 10.0));
     std::uint32_t state = 3;
     Buffers sb(*source, kBlock);
-    processNoise(*source, sb, state);
+    processNoise(*source, sb, state, kBlock);
     const Snapshot saved = snapshot(*source);
     if (!saved.state) return failed("saveState gives nothing");
     const std::vector<std::uint8_t>& bytes = *saved.state;
@@ -326,7 +284,7 @@ CheckResult checkState(const FormatCheckContext& context) {
         if (loaded.state != saved.state) bytesDiffer = true;
         Buffers b(*copy, kBlock);
         for (int n = 0; n < 20; ++n) {
-            const std::string where = processNoise(*copy, b, state);
+            const std::string where = processNoise(*copy, b, state, kBlock);
             if (!where.empty()) return failed("after its saved state loaded" + at + ", NaN or infinity out (" + where + ")");
         }
     }
@@ -357,7 +315,7 @@ CheckResult checkState(const FormatCheckContext& context) {
         if (!difference.empty()) return failed(d.first + " was refused, but the plug-in changed: " + difference);
     }
     Buffers tb(*target, kBlock);
-    const std::string where = processNoise(*target, tb, state);
+    const std::string where = processNoise(*target, tb, state, kBlock);
     if (!where.empty()) return failed("after damaged state was refused, NaN or infinity out (" + where + ")");
     const std::string note = std::to_string(bytes.size()) + " bytes; " + std::to_string(damaged.size()) +
                              " damaged states refused";

@@ -155,7 +155,7 @@ CheckResult checkAudio(const FormatCheckContext& context) {
     std::string where;
     const int blocks = kRecoverySeconds * second;
     for (int n = 0; n < blocks; ++n) {
-        const std::string w = processNoise(p, b, state);
+        const std::string w = processNoise(p, b, state, kBlock);
         if (!w.empty()) {
             where = w;
             lastBad = n;

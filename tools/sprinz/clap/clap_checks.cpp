@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "clap/clap_plugin.h"
+#include "hosted_audio.h"
 
 namespace sprinz::tool {
 
@@ -27,27 +28,8 @@ std::unique_ptr<ClapHostedPlugin> reopen(const FormatCheckContext& context, std:
 // Noise through `blocks` blocks, with `events` in the first; "" or the
 // first fault.
 std::string runNoise(ClapHostedPlugin& plugin, int blocks, const std::vector<ParameterEvent>& events = {}) {
-    const int ins = plugin.inputChannels(), outs = plugin.outputChannels();
-    std::vector<std::vector<float>> in(static_cast<std::size_t>(ins), std::vector<float>(kBlock));
-    std::vector<std::vector<float>> out(static_cast<std::size_t>(outs), std::vector<float>(kBlock));
-    std::vector<const float*> inPtr;
-    std::vector<float*> outPtr;
-    for (auto& b : in) inPtr.push_back(b.data());
-    for (auto& b : out) outPtr.push_back(b.data());
-    std::uint32_t x = 77;
-    for (int n = 0; n < blocks; ++n) {
-        for (auto& b : in)
-            for (float& s : b) {
-                x = x * 1664525u + 1013904223u;
-                s = static_cast<float>(x >> 8) * (1.0f / 16777216.0f) - 0.5f;
-            }
-        if (!plugin.process(inPtr.data(), outPtr.data(), kBlock, n == 0 ? events : std::vector<ParameterEvent>{}))
-            return "process answered an error in block " + std::to_string(n);
-        for (const auto& b : out)
-            for (float s : b)
-                if (!std::isfinite(s)) return "NaN or infinity out of finite input in block " + std::to_string(n);
-    }
-    return "";
+    std::uint32_t state = 77;
+    return hosted::processNoiseBlocks(plugin, blocks, kBlock, state, events);
 }
 
 CheckResult checkThreadRules(const FormatCheckContext& context) {

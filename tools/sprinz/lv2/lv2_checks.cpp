@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "editor_parent.h"
+#include "hosted_audio.h"
 #include "lv2_plugin.h"
 
 namespace sprinz::tool::lv2 {
@@ -16,27 +17,7 @@ constexpr int kBlock = 512;
 
 // Noise through `blocks` blocks; "" or where the output was not finite.
 std::string runNoise(Lv2Plugin& plugin, int blocks, int frames, std::uint32_t& state) {
-    const int ins = plugin.inputChannels(), outs = plugin.outputChannels();
-    std::vector<std::vector<float>> in(static_cast<std::size_t>(ins), std::vector<float>(kBlock));
-    std::vector<std::vector<float>> out(static_cast<std::size_t>(outs), std::vector<float>(kBlock));
-    std::vector<const float*> inPtr;
-    std::vector<float*> outPtr;
-    for (auto& b : in) inPtr.push_back(b.data());
-    for (auto& b : out) outPtr.push_back(b.data());
-    for (int n = 0; n < blocks; ++n) {
-        for (auto& b : in)
-            for (float& x : b) {
-                state = state * 1664525u + 1013904223u;
-                x = static_cast<float>(state >> 8) * (1.0f / 16777216.0f) - 0.5f;
-            }
-        if (!plugin.process(inPtr.data(), outPtr.data(), frames)) return "process refused " + std::to_string(frames) + " frames";
-        for (int c = 0; c < outs; ++c)
-            for (int k = 0; k < frames; ++k)
-                if (!std::isfinite(out[static_cast<std::size_t>(c)][static_cast<std::size_t>(k)]))
-                    return "NaN or infinity out of finite input (channel " + std::to_string(c) + ", block " +
-                           std::to_string(n) + ")";
-    }
-    return "";
+    return hosted::processNoiseBlocks(plugin, blocks, frames, state);
 }
 
 CheckResult checkRates(const FormatCheckContext& context) {
