@@ -69,19 +69,10 @@ std::unique_ptr<Lv2Editor> Lv2Editor::open(const LilvPlugin* plugin, void* paren
     std::unique_ptr<Lv2Editor> self(new Lv2Editor());
     self->ui_ = std::make_unique<Opaque>();
     Opaque& o = *self->ui_;
-    // Kept for the process's life, the list included.
-    static auto* loaded = new std::vector<std::pair<std::string, platform::DynamicLibrary*>>();
-    for (auto& l : *loaded)
-        if (l.first == binary) o.library = l.second;
+    o.library = keptLibrary(binary, error);
     if (o.library == nullptr) {
-        auto* library = new platform::DynamicLibrary();
-        if (!library->open(binary.c_str())) {
-            error = "cannot load the UI " + binary + ": " + library->errorText();
-            delete library;
-            return nullptr;
-        }
-        loaded->emplace_back(binary, library);
-        o.library = library;
+        error = "the UI: " + error;
+        return nullptr;
     }
     using DescriptorFunction = const LV2UI_Descriptor* (*)(std::uint32_t);
     auto entry = reinterpret_cast<DescriptorFunction>(o.library->symbol("lv2ui_descriptor"));

@@ -237,6 +237,9 @@ bool Lv2Plugin::instantiate(double rate, int maxFrames, std::string& error) {
     nominalBlock_ = std::min(maxFrames, 512);
     rateOption_ = static_cast<float>(rate);
     buildFeatures();
+    // The binary stays loaded after the instance is freed, as hosts keep it.
+    const std::string binary = pathOfUri(lilv_plugin_get_library_uri(plugin_));
+    if (!binary.empty() && keptLibrary(binary, error) == nullptr) return false;
     instance_ = lilv_plugin_instantiate(plugin_, rate, features_.data());
     if (instance_ == nullptr) {
         error = "cannot start " + identifier() + ": its instantiate answered null at " +

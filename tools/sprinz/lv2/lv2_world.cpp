@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <sstream>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace sprinz::tool::lv2 {
 
@@ -155,6 +157,22 @@ const LilvPlugin* Lv2World::find(const std::string& bundleOrUri, std::string& er
         error = "cannot load plug-in " + bundleOrUri +
                 ": the bundle describes no LV2 plug-in, or only one whose URI a bundle loaded before it has";
     return plugin;
+}
+
+platform::DynamicLibrary* keptLibrary(const std::string& path, std::string& error) {
+    static std::mutex lock;
+    static auto* loaded = new std::vector<std::pair<std::string, platform::DynamicLibrary*>>();
+    std::lock_guard<std::mutex> hold(lock);
+    for (auto& l : *loaded)
+        if (l.first == path) return l.second;
+    auto* library = new platform::DynamicLibrary();
+    if (!library->open(path.c_str())) {
+        error = "cannot load " + path + ": " + library->errorText();
+        delete library;
+        return nullptr;
+    }
+    loaded->emplace_back(path, library);
+    return library;
 }
 
 }  // namespace sprinz::tool::lv2

@@ -14,6 +14,8 @@
 
 #include <lv2/urid/urid.h>
 
+#include "platform/host_services.h"
+
 namespace sprinz::tool::lv2 {
 
 // A node the world owns for its life, made once from a URI.
@@ -65,5 +67,10 @@ private:
 
 // A file URI's path, "" when it is none.
 std::string pathOfUri(const LilvNode* uri);
+
+// The library at `path`, loaded once and kept for the life of the process,
+// as hosts keep plug-in binaries: unloading one that carries its own C++
+// runtime leaves that runtime's buffers behind. Null with `error` set.
+platform::DynamicLibrary* keptLibrary(const std::string& path, std::string& error);
 
 }  // namespace sprinz::tool::lv2
