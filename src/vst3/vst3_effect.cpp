@@ -73,6 +73,17 @@ private:
     std::atomic<unsigned> head_{0}, tail_{0};
 };
 
+class Vst3Effect::HostChange {
+public:
+    explicit HostChange(Vst3Effect& owner) : owner_(owner) { ++owner_.hostChanges_; }
+    ~HostChange() { --owner_.hostChanges_; }
+    HostChange(const HostChange&) = delete;
+    HostChange& operator=(const HostChange&) = delete;
+
+private:
+    Vst3Effect& owner_;
+};
+
 Vst3Effect::Vst3Effect() { countObject(1); }
 
 Vst3Effect::~Vst3Effect() {
@@ -243,6 +254,7 @@ bool Vst3Effect::bankIsSound(const std::vector<unsigned char>& bytes) const {
 
 tresult Vst3Effect::setComponentBytes(IBStream* state) {
     if (state == nullptr) return kInvalidArgument;
+    const HostChange change(*this);
     std::vector<unsigned char> bytes;
     try {
         bytes.resize(instance_->bankSize());
@@ -262,6 +274,7 @@ tresult Vst3Effect::getComponentBytes(IBStream* state) {
 
 tresult Vst3Effect::setControllerBytes(IBStream* state) {
     if (state == nullptr) return kInvalidArgument;
+    const HostChange change(*this);
     std::vector<unsigned char> bytes(kControllerStateSize);
     if (!readAll(state, bytes) || std::memcmp(bytes.data(), kControllerTag, 4) != 0) return kResultFalse;
     const std::uint32_t program = bytes[4] | bytes[5] << 8 | bytes[6] << 16 | static_cast<std::uint32_t>(bytes[7]) << 24;
@@ -447,6 +460,7 @@ std::uint32_t Vst3Effect::getTailSamples() { return static_cast<std::uint32_t>(i
 // --- IEditController --------------------------------------------------------
 
 tresult Vst3Effect::setComponentState(IBStream* state) {
+    const HostChange change(*this);
     // The controller's values are the component's own: nothing to read.
     return state != nullptr ? kResultOk : kInvalidArgument;
 }
@@ -454,6 +468,7 @@ tresult Vst3Effect::setComponentState(IBStream* state) {
 std::int32_t Vst3Effect::getParameterCount() { return instance_->parameterCount() + 1; }
 
 tresult Vst3Effect::getParameterInfo(std::int32_t index, ParameterInfo& info) {
+    deliverNotifications();
     const int count = instance_->parameterCount();
     if (index < 0 || index > count) return kInvalidArgument;
     info = ParameterInfo{};
@@ -479,6 +494,7 @@ tresult Vst3Effect::getParameterInfo(std::int32_t index, ParameterInfo& info) {
 }
 
 tresult Vst3Effect::getParamStringByValue(ParamID id, ParamValue normalised, String128 text) {
+    deliverNotifications();
     if (text == nullptr || !isParameter(id) || !std::isfinite(normalised)) return kInvalidArgument;
     if (id == kProgramParameterId) {
         const int last = instance_->programCount() - 1;
@@ -492,6 +508,7 @@ tresult Vst3Effect::getParamStringByValue(ParamID id, ParamValue normalised, Str
 }
 
 tresult Vst3Effect::getParamValueByString(ParamID id, TChar* text, ParamValue& normalised) {
+    deliverNotifications();
     if (text == nullptr || !isParameter(id)) return kInvalidArgument;
     const std::string typed = fromUtf16(text, 128);
     if (id == kProgramParameterId) {
@@ -512,11 +529,13 @@ tresult Vst3Effect::getParamValueByString(ParamID id, TChar* text, ParamValue& n
 }
 
 ParamValue Vst3Effect::normalizedParamToPlain(ParamID id, ParamValue normalised) {
+    deliverNotifications();
     if (id == kProgramParameterId) return std::floor(normalised * (instance_->programCount() - 1) + 0.5);
     return isParameter(id) ? instance_->toReal(static_cast<int>(id), normalised) : normalised;
 }
 
 ParamValue Vst3Effect::plainParamToNormalized(ParamID id, ParamValue plain) {
+    deliverNotifications();
     if (id == kProgramParameterId) return plain / (instance_->programCount() - 1);
     return isParameter(id) ? instance_->toNormalised(static_cast<int>(id), plain) : plain;
 }
@@ -529,12 +548,20 @@ ParamValue Vst3Effect::getParamNormalized(ParamID id) {
 
 tresult Vst3Effect::setParamNormalized(ParamID id, ParamValue normalised) {
     if (!isParameter(id) || !std::isfinite(normalised)) return kInvalidArgument;
+    const HostChange change(*this);
     const int program = instance_->currentProgram();
     applyChange(id, normalised);
-    // A new program brings all the values with it.
-    if (id == kProgramParameterId && instance_->currentProgram() != program && handler_ != nullptr)
-        handler_->restartComponent(kParamValuesChanged);
+    // A new program brings all the values with it: getParamNormalized
+    // answers them from now on, and the host hears of them once it has
+    // returned from this call (a host may hold a lock around it that its
+    // restartComponent takes too).
+    if (id == kProgramParameterId && instance_->currentProgram() != program) valuesChangedPending_.store(true);
     return kResultOk;
+}
+
+void Vst3Effect::deliverNotifications() {
+    if (!valuesChangedPending_.load() || hostChanges_.load() != 0 || handler_ == nullptr) return;
+    if (valuesChangedPending_.exchange(false)) handler_->restartComponent(kParamValuesChanged);
 }
 
 tresult Vst3Effect::setComponentHandler(IComponentHandler* handler) {

@@ -123,6 +123,11 @@ public:
 
     // For the view.
     format::EffectInstance& instance() { return *instance_; }
+    // Tells the host about the values a program it chose brought, if it
+    // has not been told yet and is not inside one of its calls that change
+    // values. The controller's read-only calls and the view's timer call it
+    // (the user-interface thread).
+    void deliverNotifications();
     bool claimEditor(Vst3View* view);
     void releaseEditor(Vst3View* view);
 
@@ -140,6 +145,11 @@ private:
     bool isParameter(ParamID id) const;
     bool bankIsSound(const std::vector<unsigned char>& bytes) const;
 
+    // Marks a host call that changes values (setParamNormalized, the
+    // states): the component handler is not called back while one is on
+    // the stack, since a host may hold a lock of its own around it.
+    class HostChange;
+
     std::atomic<std::uint32_t> references_{1};
     // The values the instance starts with (the first program's): the
     // parameters' defaults, so that a host that resets a parameter or
@@ -150,6 +160,12 @@ private:
     FUnknown* context_ = nullptr;
     IComponentHandler* handler_ = nullptr;
     Vst3View* editorView_ = nullptr;
+    // How many value-changing host calls are on the stack, and whether the
+    // values of a program the host chose are still to be announced with
+    // restartComponent(kParamValuesChanged). Atomic for hosts that ask
+    // from more than one thread.
+    std::atomic<int> hostChanges_{0};
+    std::atomic<bool> valuesChangedPending_{false};
     bool active_ = false;
     bool processing_ = false;
     std::int32_t sampleSize_ = kSample32;

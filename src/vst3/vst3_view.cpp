@@ -173,7 +173,9 @@ tresult Vst3View::checkSizeConstraint(ViewRect* size) {
 }
 
 void Vst3View::idle() {
-    if (attached_) owner_->instance().idleEditor();
+    if (!attached_) return;
+    owner_->deliverNotifications();
+    owner_->instance().idleEditor();
 }
 
 }  // namespace sprinz::vst3

@@ -35,7 +35,8 @@ public:
     tresult SPRINZ_VST3_CALL canResize() override;
     tresult SPRINZ_VST3_CALL checkSizeConstraint(ViewRect* rect) override;
 
-    // The run loop's timer: idles the editor.
+    // The run loop's timer: idles the editor and tells the host of values
+    // that changed under it.
     void idle();
 
     // How often the run loop idles the editor.

@@ -192,11 +192,15 @@ TEST_F(Vst3Test, ProgramListHoldsTheBankAndTheProgramParameterSelects) {
     EXPECT_EQ(plugin.units->getProgramName(list.id, 10, name), kInvalidArgument);
     EXPECT_EQ(plugin.units->getProgramName(99, 0, name), kInvalidArgument);
 
-    // Selecting a program brings its values, and the host hears of it.
+    // Selecting a program brings its values at once; the host hears of it
+    // with its next call that is not one changing values.
     fx->selectProgram(3);
     ASSERT_EQ(plugin.controller->setParamNormalized(kProgramParameterId, 3 / 9.0), kResultOk);
     EXPECT_EQ(plugin.controller->getParamNormalized(kProgramParameterId), 3 / 9.0);
     for (int i = 0; i < 9; ++i) EXPECT_EQ(plugin.controller->getParamNormalized(i), fx->normalisedValue(i)) << i;
+    EXPECT_TRUE(handler->edits().empty());
+    plugin.controller->normalizedParamToPlain(0, 0.5);
+    plugin.controller->normalizedParamToPlain(0, 0.5);
     const auto edits = handler->edits();
     ASSERT_EQ(edits.size(), 1u);
     EXPECT_EQ(edits[0].kind, 'r');
