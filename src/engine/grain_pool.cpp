@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/grain_runs.h"
+#include "engine/shaping.h"
 
 namespace sprinz {
 
@@ -17,11 +17,11 @@ void GrainPool::initialise(double sampleRate, const EngineSettings* settings) {
         windows_[t].size = 0;
         windows_[t].used = 0;
     }
-    avx2_ = grain_runs::avx2Available();
-    avx512_ = avx2_ && grain_runs::avx512Available();
+    kernels_ = &grain_kernels::chosen();
     for (bool& p : pending_) p = false;
     for (int i = 0; i < kGrainCount; ++i)
-        grains_[i].attach(rate, settings, ok ? memory_.data() + perGrain * static_cast<std::size_t>(i) : nullptr);
+        grains_[i].attach(rate, settings, ok ? memory_.data() + perGrain * static_cast<std::size_t>(i) : nullptr,
+                          *kernels_);
 }
 
 void GrainPool::reset() {
@@ -202,10 +202,10 @@ void GrainPool::shapePending(int* firstRun) {
     // Every grain that plays in this chunk is shaped, in groups filled up
     // with grains that play later.
     for (int d = 0; d < dueCount;) {
-        int group[grain_runs::kMaxTogether];
+        int group[grain_kernels::kMaxShapedTogether];
         int count = 0;
-        while (count < grain_runs::kMaxTogether && d < dueCount) group[count++] = due[d++];
-        while (count < grain_runs::kMaxTogether && spareCount > 0) group[count++] = spare[--spareCount];
+        while (count < grain_kernels::kMaxShapedTogether && d < dueCount) group[count++] = due[d++];
+        while (count < grain_kernels::kMaxShapedTogether && spareCount > 0) group[count++] = spare[--spareCount];
         shapeGroup(group, count);
     }
 }
@@ -230,22 +230,25 @@ const double* GrainPool::windowFor(int n, std::uint64_t group) {
         }
         if (t.used < group && (slot == nullptr || t.used < slot->used)) slot = &t;
     }
-    grain_runs::sineSquaredTable(slot->values, n);
+    SineSquaredWindow w(n);
+    for (int i = 0; i < n; ++i) slot->values[i] = w.next();
     slot->size = n;
     slot->used = ++windowClock_;
     return slot->values;
 }
 
 void GrainPool::shapeGroup(const int* grains, int count) {
-    grain_runs::Recording recordings[grain_runs::kMaxTogether];
+    ShapeJob jobs[grain_kernels::kMaxShapedTogether];
     const std::uint64_t group = windowClock_ + 1;
     for (int k = 0; k < count; ++k) {
         const int i = grains[k];
         Grain& g = grains_[i];
         g.filter_.design(Grain::cutoffFor(g.sampleRate_, pendingRatio_[i]));
-        recordings[k] = {g.pairs_, pendingSize_[i], &g.filter_, windowFor(pendingSize_[i], group)};
+        const LowPass& f = g.filter_;
+        jobs[k] = {g.pairs_, pendingSize_[i], {f.b0(), f.b1(), f.b2(), f.a1(), f.a2()},
+                   windowFor(pendingSize_[i], group)};
     }
-    grain_runs::filterAndWindow(recordings, count, avx2_, avx512_);
+    kernels_->filterAndWindow(jobs, count);
     for (int k = 0; k < count; ++k) {
         grains_[grains[k]].silenceAfter(pendingSize_[grains[k]]);
         pending_[grains[k]] = false;
@@ -274,8 +277,8 @@ void GrainPool::render(int frames, bool highQuality) {
                 break;
             case RunKind::Play:
                 if (pending_[i]) shapeGroup(&i, 1);
-                g.phase_ = grain_runs::play(g.pairs_, run.size, highQuality, run.phase, run.step, run.gain,
-                                            sum_ + 2 * run.begin, run.length, last, avx2_, avx512_);
+                g.phase_ = kernels_->play(highQuality, g.pairs_, run.size, run.phase, run.step, run.gain,
+                                          sum_ + 2 * run.begin, run.length, last);
                 playingAtEnd = run.length > 0 && run.begin + run.length == frames;
                 break;
             }

@@ -22,7 +22,7 @@
 #include "engine/aligned_buffer.h"
 #include "engine/engine_settings.h"
 #include "engine/grain.h"
-#include "engine/grain_runs.h"
+#include "engine/grain_kernels.h"
 
 namespace sprinz {
 
@@ -54,10 +54,8 @@ public:
     // The bytes of the one allocation: every grain's recording and the
     // window tables.
     std::size_t bytes() const { return memory_.bytes(); }
-    // Whether playing takes the AVX2 form; the same bits either way.
-    bool usesAvx2() const { return avx2_; }
-    // Whether playing and filtering also take their AVX-512 forms.
-    bool usesAvx512() const { return avx512_; }
+    // The kernels chosen at set-up; every form gives the same bits.
+    const GrainKernels& kernels() const { return *kernels_; }
 
 private:
     static constexpr int kMaxRuns = 8;
@@ -92,10 +90,9 @@ private:
     bool pending_[kGrainCount] = {};  // recorded, shaping still to do
     int pendingSize_[kGrainCount] = {};
     double pendingRatio_[kGrainCount] = {};
-    bool avx2_ = false;
-    bool avx512_ = false;
+    const GrainKernels* kernels_ = &grain_kernels::chosen();
 
-    static constexpr int kWindowTables = grain_runs::kMaxTogether;
+    static constexpr int kWindowTables = grain_kernels::kMaxShapedTogether;
     struct WindowTable {
         double* values = nullptr;
         int size = 0;  // the length whose window it holds; 0 for none

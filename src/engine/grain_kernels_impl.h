@@ -1,0 +1,269 @@
+// The kernels of grain_kernels.h, written once over a lane type L that
+// holds L::kPairs (left, right) pairs in a register: L::Pair is the
+// one-pair type of the same instruction set. Included only by the
+// kernel_*.cpp files, one per instruction set, each compiled with its own
+// flags; everything here has internal linkage, so no form's code can stand
+// in for another's at link time.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "engine/grain_kernels.h"
+#include "engine/shaping.h"
+
+namespace sprinz {
+namespace {
+
+constexpr double kDenormalOffset = 1e-25;  // as LowPass::kDenormalOffset
+
+template <class L>
+inline L linearOf(L s0, L s1, L t) {
+    return s0 + t * (s1 - s0);
+}
+
+template <class L>
+inline L cubicOf(L xm1, L x0, L x1, L x2, L t) {
+    const L half = L::set1(0.5), oneAndHalf = L::set1(1.5);
+    const L c1 = (x1 - xm1) * half;
+    const L c3 = (x0 - x1) * oneAndHalf + (x2 - xm1) * half;
+    const L c2 = c1 + (xm1 - x0) - c3;
+    return x0 + t * (c1 + t * (c2 + t * c3));
+}
+
+// n * phase split into index and fraction, the index kept inside the
+// recording if rounding carries the product up to n.
+inline int split(double n, int last, double phase, double& t) {
+    const double pos = n * phase;
+    const int i = static_cast<int>(pos);
+    t = pos - i;
+    return i > last ? last : i;
+}
+
+// How many of the next additions of `step` to `phase` each add exactly the
+// same d, so that those phases are phase + j * d, with no addition chain.
+// Inside one power of two [2^(e-1), 2^e) every phase lies on the grid of
+// u = 2^(e-53); an addition rounds phase + step to that grid, and the
+// rounding depends only on the parity of the phase's last bit (ties go to
+// even), so when two successive additions add the same d, every addition
+// does until the top of the power of two. Answers 0 where that is not so.
+inline int uniformAdditions(double phase, double step, double& d) {
+    if (!(phase > 0.0)) return 0;
+    std::uint64_t bits;
+    std::memcpy(&bits, &phase, sizeof bits);
+    const std::uint64_t exponent = bits >> 52;  // positive: no sign bit
+    if (exponent <= 53 || exponent >= 0x7fe) return 0;
+    const std::uint64_t topBits = (exponent + 1) << 52, gridBits = (exponent - 52) << 52;
+    double top, u;
+    std::memcpy(&top, &topBits, sizeof top);
+    std::memcpy(&u, &gridBits, sizeof u);
+    const double next = phase + step;
+    d = next - phase;
+    const double next2 = next + step;
+    if (!(next2 < top) || next2 - next != d) return 0;
+    const std::int64_t room = static_cast<std::int64_t>((top - phase) / u);
+    const std::int64_t move = static_cast<std::int64_t>(d / u);
+    const std::int64_t steps = (room - 1) / move;
+    return steps > 0x40000000 ? 0x40000000 : static_cast<int>(steps);
+}
+
+// L::kPairs samples at the phases ph[], read back, times g, added to sum.
+// Samples that read at successive pairs take whole registers.
+template <class L, bool HighQuality>
+inline L playPass(const double* pairs, double size, int lastIndex, const double* ph, L g, double* sum) {
+    constexpr int P = L::kPairs;
+    int index[P];
+    double t[P];
+    bool successive = true;
+    for (int k = 0; k < P; ++k) {
+        index[k] = split(size, lastIndex, ph[k], t[k]);
+        successive = successive && index[k] == index[0] + k;
+    }
+    const L tt = L::perPair(t);
+    L v;
+    if (successive) {
+        const double* p = pairs + 2 * index[0];
+        v = HighQuality ? cubicOf(L::load(p - 2), L::load(p), L::load(p + 2), L::load(p + 4), tt)
+                        : linearOf(L::load(p), L::load(p + 2), tt);
+    } else {
+        const double* at[P];
+        for (int k = 0; k < P; ++k) at[k] = pairs + 2 * index[k];
+        v = HighQuality ? cubicOf(L::gather(at, -2), L::gather(at, 0), L::gather(at, 2), L::gather(at, 4), tt)
+                        : linearOf(L::gather(at, 0), L::gather(at, 2), tt);
+    }
+    v = v * g;
+    (L::load(sum) + v).store(sum);
+    return v;
+}
+
+template <class L, bool HighQuality>
+double playRun(const double* pairs, int n, double phase, double step, double gain, double* sum, int count,
+               double* last) {
+    constexpr int P = L::kPairs;
+    const double size = n;
+    const int lastIndex = n - 1;
+    const L g = L::set1(gain);
+    L v;
+    int k = 0;
+    while (count - k >= P) {
+        double d;
+        const int uniform = uniformAdditions(phase, step, d);
+        double ph[P];
+        if (uniform < P) {
+            // Where the phase crosses into the next power of two: the plain
+            // chain of additions.
+            ph[0] = phase;
+            for (int j = 1; j < P; ++j) ph[j] = ph[j - 1] + step;
+            v = playPass<L, HighQuality>(pairs, size, lastIndex, ph, g, sum + 2 * k);
+            phase = ph[P - 1] + step;
+            k += P;
+            continue;
+        }
+        // Samples j = 0 .. length-1 of this stretch sit at phase + j * d.
+        int length = uniform < count - k ? uniform : count - k;
+        length -= length % P;
+        for (int done = 0; done < length; done += P) {
+            for (int j = 0; j < P; ++j) ph[j] = phase + static_cast<double>(done + j) * d;
+            v = playPass<L, HighQuality>(pairs, size, lastIndex, ph, g, sum + 2 * (k + done));
+        }
+        phase += static_cast<double>(length) * d;
+        k += length;
+    }
+    if (P > 1 && k < count)
+        return playRun<typename L::Pair, HighQuality>(pairs, n, phase, step, gain, sum + 2 * k, count - k, last);
+    v.storeLastPair(last);
+    return phase;
+}
+
+// Up to L::kPairs recordings on their way through the filter and the
+// window, a sample at a time, each in its own pair of lanes. Lanes left
+// over repeat the first recording: they compute and store the same values.
+template <class L>
+class FilterChain {
+public:
+    static constexpr int P = L::kPairs;
+
+    void start(const ShapeJob* jobs, int count) {
+        double b0[P], b1[P], b2[P], a1[P], a2[P];
+        shared_ = true;
+        n_ = 0;
+        for (int k = 0; k < P; ++k) {
+            const ShapeJob& j = jobs[k < count ? k : 0];
+            at_[k] = j.pairs;
+            window_[k] = j.window;
+            shared_ = shared_ && j.window == jobs[0].window;
+            if (j.n > n_) n_ = j.n;
+            b0[k] = j.filter.b0;
+            b1[k] = j.filter.b1;
+            b2[k] = j.filter.b2;
+            a1[k] = j.filter.a1;
+            a2[k] = j.filter.a2;
+        }
+        b0_ = L::perPair(b0);
+        b1_ = L::perPair(b1);
+        b2_ = L::perPair(b2);
+        a1_ = L::perPair(a1);
+        a2_ = L::perPair(a2);
+        x1_ = x2_ = y1_ = y2_ = L::set1(0.0);
+    }
+    int length() const { return n_; }
+
+    void step(int i) {
+        double* at[P];
+        for (int k = 0; k < P; ++k) at[k] = at_[k] + 2 * i;
+        const L x = L::gather(at, 0);
+        L y = b0_ * x + b1_ * x1_;
+        y = y + b2_ * x2_;
+        y = y - a1_ * y1_;
+        y = y - a2_ * y2_;
+        L w;
+        if (shared_) {
+            w = L::set1(window_[0][i]);
+        } else {
+            double values[P];
+            for (int k = 0; k < P; ++k) values[k] = window_[k][i];
+            w = L::perPair(values);
+        }
+        (y * w).scatter(at);
+        x2_ = x1_;
+        x1_ = x;
+        y2_ = y1_ + L::set1(kDenormalOffset);
+        y1_ = y;
+    }
+
+private:
+    double* at_[P];
+    const double* window_[P];
+    bool shared_ = true;
+    int n_ = 0;
+    L b0_, b1_, b2_, a1_, a2_;
+    L x1_, x2_, y1_, y2_;
+};
+
+// Copied in and out, so that the recursions live in registers, not in
+// memory the compiler must keep up to date at every step.
+template <class L, int Count>
+void lockstep(FilterChain<L>* chains, int from, int to) {
+    FilterChain<L> local[Count];
+    for (int c = 0; c < Count; ++c) local[c] = chains[c];
+    for (int i = from; i < to; ++i)
+        for (int c = 0; c < Count; ++c) local[c].step(i);
+    for (int c = 0; c < Count; ++c) chains[c] = local[c];
+}
+
+template <class L>
+void filterAndWindow(ShapeJob* jobs, int count) {
+    constexpr int P = L::kPairs;
+    constexpr int kMaxChains = (grain_kernels::kMaxShapedTogether + P - 1) / P;
+    if (count > grain_kernels::kMaxShapedTogether) count = grain_kernels::kMaxShapedTogether;
+    // Shortest first, so that recordings of one length share registers and
+    // each chain drops out of the loop in turn.
+    for (int i = 1; i < count; ++i)
+        for (int j = i; j > 0 && jobs[j].n < jobs[j - 1].n; --j) {
+            const ShapeJob t = jobs[j];
+            jobs[j] = jobs[j - 1];
+            jobs[j - 1] = t;
+        }
+    FilterChain<L> chains[kMaxChains];
+    int chainCount = 0;
+    for (int first = 0; first < count; first += P)
+        chains[chainCount++].start(jobs + first, count - first < P ? count - first : P);
+    int from = 0;
+    for (int first = 0; first < chainCount; ++first) {
+        const int to = chains[first].length();
+        switch (chainCount - first) {
+        case 8: lockstep<L, kMaxChains >= 8 ? 8 : 1>(chains + first, from, to); break;
+        case 7: lockstep<L, kMaxChains >= 7 ? 7 : 1>(chains + first, from, to); break;
+        case 6: lockstep<L, kMaxChains >= 6 ? 6 : 1>(chains + first, from, to); break;
+        case 5: lockstep<L, kMaxChains >= 5 ? 5 : 1>(chains + first, from, to); break;
+        case 4: lockstep<L, kMaxChains >= 4 ? 4 : 1>(chains + first, from, to); break;
+        case 3: lockstep<L, kMaxChains >= 3 ? 3 : 1>(chains + first, from, to); break;
+        case 2: lockstep<L, kMaxChains >= 2 ? 2 : 1>(chains + first, from, to); break;
+        default: lockstep<L, 1>(chains + first, from, to); break;
+        }
+        if (to > from) from = to;
+    }
+}
+
+template <class L>
+void triangleWindow(double* pairs, int n) {
+    using Pair = typename L::Pair;
+    TriangleWindow w(n);
+    for (int i = 0; i < n; ++i) {
+        double* p = pairs + 2 * i;
+        (Pair::load(p) * Pair::set1(w.next())).store(p);
+    }
+}
+
+template <class L>
+constexpr GrainKernels kernelsOf(KernelForm form, const char* name) {
+    return {form,
+            name,
+            &playRun<L, false>,
+            &playRun<L, true>,
+            &filterAndWindow<L>,
+            &triangleWindow<L>};
+}
+
+}  // namespace
+}  // namespace sprinz
