@@ -4,6 +4,7 @@
 #   dist/linux-x86_64/{Sprinz.so,sprinz}
 #   dist/windows-x86/{Sprinz.dll,sprinz.exe}
 #   dist/windows-x64/{Sprinz.dll,sprinz.exe}
+#   dist/linux-aarch64/{Sprinz.so,sprinz}  (cross-built; run under qemu-aarch64)
 #   dist/presets/{Devilish,Helium,Defaults}.fxp and Sprinz.fxb: the factory
 #   programs and bank, written by the Linux sprinz
 # Then checks that the Windows binaries import only system DLLs and that each
@@ -21,16 +22,25 @@ targets=(
   "linux:linux-x86_64:Sprinz.so:sprinz"
   "windows-x86:windows-x86:Sprinz.dll:sprinz.exe"
   "windows-x64:windows-x64:Sprinz.dll:sprinz.exe"
+  "linux-aarch64:linux-aarch64:Sprinz.so:sprinz"
 )
+# More targets and files per preset (the plug-in bundles of other formats
+# add themselves here): preset -> "cmake-target:file-or-folder ...".
+declare -A extras=()
 
 rm -rf dist
 for entry in "${targets[@]}"; do
   IFS=: read -r preset dir plugin host <<<"$entry"
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs" --target Sprinz sprinz
+  extra_targets=() extra_files=()
+  for e in ${extras[$preset]:-}; do
+    extra_targets+=("${e%%:*}")
+    extra_files+=("build/$preset/bin/${e#*:}")
+  done
+  cmake --build --preset "$preset" -j "$jobs" --target Sprinz sprinz "${extra_targets[@]}"
   mkdir -p "dist/$dir"
-  cp "build/$preset/bin/$plugin" "build/$preset/bin/$host" "dist/$dir/"
+  cp -r "build/$preset/bin/$plugin" "build/$preset/bin/$host" "${extra_files[@]}" "dist/$dir/"
 done
 
 # The factory programs as preset files any host can load, and the whole bank.
@@ -68,10 +78,10 @@ check_pe_exports() {  # objdump file
     fail "$file: VSTPluginMain and main are not one function (RVAs $rvas)"
 }
 
-check_elf_exports() {  # file
-  local file=$1 names addrs
-  names=$(nm -D --defined-only "$file" | awk '{print $3}' | sort -u | xargs)
-  addrs=$(nm -D --defined-only "$file" | awk '{print $1}' | sort -u | xargs)
+check_elf_exports() {  # file [nm]
+  local file=$1 nm=${2:-nm} names addrs
+  names=$("$nm" -D --defined-only "$file" | awk '{print $3}' | sort -u | xargs)
+  addrs=$("$nm" -D --defined-only "$file" | awk '{print $1}' | sort -u | xargs)
   echo "$file defines: $names (address $addrs)"
   [[ "$names" == "VSTPluginMain main" ]] ||
     fail "$file defines dynamic symbols [$names], expected VSTPluginMain and main"
@@ -81,6 +91,7 @@ check_elf_exports() {  # file
 
 echo "== checks"
 check_elf_exports dist/linux-x86_64/Sprinz.so
+check_elf_exports dist/linux-aarch64/Sprinz.so aarch64-linux-gnu-nm
 for pair in windows-x86:i686 windows-x64:x86_64; do
   IFS=: read -r dir arch <<<"$pair"
   objdump=$arch-w64-mingw32-objdump

@@ -67,69 +67,108 @@ inline int uniformAdditions(double phase, double step, double& d) {
     return steps > 0x40000000 ? 0x40000000 : static_cast<int>(steps);
 }
 
-// L::kPairs samples at the phases ph[], read back, times g, added to sum.
-// Samples that read at successive pairs take whole registers.
+// Samples a pass plays: two registers' worth where a register holds more
+// than one pair, so that the two reads overlap.
+template <class L>
+constexpr int samplesPerPass() {
+    return L::kPairs > 1 ? 2 * L::kPairs : 1;
+}
+
+// Where a lane type has no split of its own: one sample at a time.
+template <class L, class = void>
+struct HasSplit {
+    static constexpr bool value = false;
+};
+template <class L>
+struct HasSplit<L, decltype(void(&L::split))> {
+    static constexpr bool value = true;
+};
+
+// The pass's samples split into clamped indices and fractions, the
+// fractions as registers (pair k's lanes hold sample k's); answers whether
+// the samples read at successive pairs.
+template <class L>
+inline bool splitPass(const double* ph, double size, int lastIndex, int* index, L* t) {
+    constexpr int P = L::kPairs;
+    constexpr int S = samplesPerPass<L>();
+    if constexpr (HasSplit<L>::value) {
+        return L::split(ph, size, lastIndex, index, t);
+    } else {
+        double f[S];
+        bool successive = true;
+        for (int k = 0; k < S; ++k) {
+            index[k] = split(size, lastIndex, ph[k], f[k]);
+            successive = successive && index[k] == index[0] + k;
+        }
+        for (int r = 0; r < S / P; ++r) t[r] = L::perPair(f + r * P);
+        return successive;
+    }
+}
+
+// A pass of samples at the phases ph[], read back, times g, added to sum;
+// answers the last register. Samples that read at successive pairs take
+// whole registers.
 template <class L, bool HighQuality>
 inline L playPass(const double* pairs, double size, int lastIndex, const double* ph, L g, double* sum) {
     constexpr int P = L::kPairs;
-    int index[P];
-    double t[P];
-    bool successive = true;
-    for (int k = 0; k < P; ++k) {
-        index[k] = split(size, lastIndex, ph[k], t[k]);
-        successive = successive && index[k] == index[0] + k;
-    }
-    const L tt = L::perPair(t);
+    constexpr int S = samplesPerPass<L>();
+    int index[S];
+    L t[S / P];
+    const bool successive = splitPass<L>(ph, size, lastIndex, index, t);
     L v;
-    if (successive) {
-        const double* p = pairs + 2 * index[0];
-        v = HighQuality ? cubicOf(L::load(p - 2), L::load(p), L::load(p + 2), L::load(p + 4), tt)
-                        : linearOf(L::load(p), L::load(p + 2), tt);
-    } else {
-        const double* at[P];
-        for (int k = 0; k < P; ++k) at[k] = pairs + 2 * index[k];
-        v = HighQuality ? cubicOf(L::gather(at, -2), L::gather(at, 0), L::gather(at, 2), L::gather(at, 4), tt)
-                        : linearOf(L::gather(at, 0), L::gather(at, 2), tt);
+    for (int r = 0; r < S / P; ++r) {
+        if (successive) {
+            const double* p = pairs + 2 * (index[0] + r * P);
+            v = HighQuality ? cubicOf(L::load(p - 2), L::load(p), L::load(p + 2), L::load(p + 4), t[r])
+                            : linearOf(L::load(p), L::load(p + 2), t[r]);
+        } else {
+            const double* at[P];
+            for (int k = 0; k < P; ++k) at[k] = pairs + 2 * index[r * P + k];
+            v = HighQuality
+                    ? cubicOf(L::gather(at, -2), L::gather(at, 0), L::gather(at, 2), L::gather(at, 4), t[r])
+                    : linearOf(L::gather(at, 0), L::gather(at, 2), t[r]);
+        }
+        v = v * g;
+        double* s = sum + 2 * r * P;
+        (L::load(s) + v).store(s);
     }
-    v = v * g;
-    (L::load(sum) + v).store(sum);
     return v;
 }
 
 template <class L, bool HighQuality>
 double playRun(const double* pairs, int n, double phase, double step, double gain, double* sum, int count,
                double* last) {
-    constexpr int P = L::kPairs;
+    constexpr int S = samplesPerPass<L>();
     const double size = n;
     const int lastIndex = n - 1;
     const L g = L::set1(gain);
     L v;
     int k = 0;
-    while (count - k >= P) {
+    while (count - k >= S) {
         double d;
         const int uniform = uniformAdditions(phase, step, d);
-        double ph[P];
-        if (uniform < P) {
+        double ph[S];
+        if (uniform < S) {
             // Where the phase crosses into the next power of two: the plain
             // chain of additions.
             ph[0] = phase;
-            for (int j = 1; j < P; ++j) ph[j] = ph[j - 1] + step;
+            for (int j = 1; j < S; ++j) ph[j] = ph[j - 1] + step;
             v = playPass<L, HighQuality>(pairs, size, lastIndex, ph, g, sum + 2 * k);
-            phase = ph[P - 1] + step;
-            k += P;
+            phase = ph[S - 1] + step;
+            k += S;
             continue;
         }
         // Samples j = 0 .. length-1 of this stretch sit at phase + j * d.
         int length = uniform < count - k ? uniform : count - k;
-        length -= length % P;
-        for (int done = 0; done < length; done += P) {
-            for (int j = 0; j < P; ++j) ph[j] = phase + static_cast<double>(done + j) * d;
+        length -= length % S;
+        for (int done = 0; done < length; done += S) {
+            for (int j = 0; j < S; ++j) ph[j] = phase + static_cast<double>(done + j) * d;
             v = playPass<L, HighQuality>(pairs, size, lastIndex, ph, g, sum + 2 * (k + done));
         }
         phase += static_cast<double>(length) * d;
         k += length;
     }
-    if (P > 1 && k < count)
+    if (S > 1 && k < count)
         return playRun<typename L::Pair, HighQuality>(pairs, n, phase, step, gain, sum + 2 * k, count - k, last);
     v.storeLastPair(last);
     return phase;

@@ -49,6 +49,22 @@ struct Avx512Lanes {
         _mm_storeu_pd(out, _mm256_extractf128_pd(_mm512_maskz_extractf64x4_pd(0xf, v, 1), 1));
     }
 
+    // Eight samples' positions n * ph[k] at once: indices (clamped to
+    // lastIndex) and fractions, samples 0 to 3 in t[0] and 4 to 7 in t[1].
+    // Answers whether the eight read at successive pairs.
+    static bool split(const double* ph, double n, int lastIndex, int* index, Avx512Lanes* t) {
+        const __m512d pos = _mm512_mul_pd(_mm512_set1_pd(n), _mm512_loadu_pd(ph));
+        const __m256i truncated = _mm512_maskz_cvttpd_epi32(0xff, pos);
+        const __m512d f = _mm512_sub_pd(pos, _mm512_maskz_cvtepi32_pd(0xff, truncated));
+        const __m256i clamped = _mm256_min_epi32(truncated, _mm256_set1_epi32(lastIndex));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(index), clamped);
+        t[0] = of(_mm512_maskz_permutexvar_pd(0xff, _mm512_setr_epi64(0, 0, 1, 1, 2, 2, 3, 3), f));
+        t[1] = of(_mm512_maskz_permutexvar_pd(0xff, _mm512_setr_epi64(4, 4, 5, 5, 6, 6, 7, 7), f));
+        const __m256i successive = _mm256_add_epi32(_mm256_set1_epi32(_mm256_cvtsi256_si32(clamped)),
+                                                    _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        return _mm256_movemask_epi8(_mm256_cmpeq_epi32(clamped, successive)) == -1;
+    }
+
     friend Avx512Lanes operator+(Avx512Lanes a, Avx512Lanes b) { return of(_mm512_add_pd(a.v, b.v)); }
     friend Avx512Lanes operator-(Avx512Lanes a, Avx512Lanes b) { return of(_mm512_sub_pd(a.v, b.v)); }
     friend Avx512Lanes operator*(Avx512Lanes a, Avx512Lanes b) { return of(_mm512_mul_pd(a.v, b.v)); }
