@@ -184,13 +184,11 @@ public:
 
     void start(const ShapeJob* jobs, int count) {
         double b0[P], b1[P], b2[P], a1[P], a2[P];
-        shared_ = true;
         n_ = 0;
         for (int k = 0; k < P; ++k) {
             const ShapeJob& j = jobs[k < count ? k : 0];
             at_[k] = j.pairs;
             window_[k] = j.window;
-            shared_ = shared_ && j.window == jobs[0].window;
             if (j.n > n_) n_ = j.n;
             b0[k] = j.filter.b0;
             b1[k] = j.filter.b1;
@@ -207,6 +205,7 @@ public:
     }
     int length() const { return n_; }
 
+    template <bool SharedWindow>
     void step(int i) {
         double* at[P];
         for (int k = 0; k < P; ++k) at[k] = at_[k] + 2 * i;
@@ -216,7 +215,7 @@ public:
         y = y - a1_ * y1_;
         y = y - a2_ * y2_;
         L w;
-        if (shared_) {
+        if (SharedWindow) {
             w = L::set1(window_[0][i]);
         } else {
             double values[P];
@@ -233,7 +232,6 @@ public:
 private:
     double* at_[P];
     const double* window_[P];
-    bool shared_ = true;
     int n_ = 0;
     L b0_, b1_, b2_, a1_, a2_;
     L x1_, x2_, y1_, y2_;
@@ -241,13 +239,36 @@ private:
 
 // Copied in and out, so that the recursions live in registers, not in
 // memory the compiler must keep up to date at every step.
-template <class L, int Count>
+template <class L, int Count, bool SharedWindow>
 void lockstep(FilterChain<L>* chains, int from, int to) {
     FilterChain<L> local[Count];
     for (int c = 0; c < Count; ++c) local[c] = chains[c];
     for (int i = from; i < to; ++i)
-        for (int c = 0; c < Count; ++c) local[c].step(i);
+        for (int c = 0; c < Count; ++c) local[c].template step<SharedWindow>(i);
     for (int c = 0; c < Count; ++c) chains[c] = local[c];
+}
+
+// The chains, shortest first, side by side; each drops out where its
+// recordings end.
+template <class L, bool SharedWindow>
+void runChains(FilterChain<L>* chains, int chainCount) {
+    constexpr int kMaxChains = (grain_kernels::kMaxShapedTogether + L::kPairs - 1) / L::kPairs;
+    int from = 0;
+    for (int first = 0; first < chainCount; ++first) {
+        const int to = chains[first].length();
+        FilterChain<L>* c = chains + first;
+        switch (chainCount - first) {
+        case 8: lockstep<L, kMaxChains >= 8 ? 8 : 1, SharedWindow>(c, from, to); break;
+        case 7: lockstep<L, kMaxChains >= 7 ? 7 : 1, SharedWindow>(c, from, to); break;
+        case 6: lockstep<L, kMaxChains >= 6 ? 6 : 1, SharedWindow>(c, from, to); break;
+        case 5: lockstep<L, kMaxChains >= 5 ? 5 : 1, SharedWindow>(c, from, to); break;
+        case 4: lockstep<L, kMaxChains >= 4 ? 4 : 1, SharedWindow>(c, from, to); break;
+        case 3: lockstep<L, kMaxChains >= 3 ? 3 : 1, SharedWindow>(c, from, to); break;
+        case 2: lockstep<L, kMaxChains >= 2 ? 2 : 1, SharedWindow>(c, from, to); break;
+        default: lockstep<L, 1, SharedWindow>(c, from, to); break;
+        }
+        if (to > from) from = to;
+    }
 }
 
 template <class L>
@@ -267,21 +288,12 @@ void filterAndWindow(ShapeJob* jobs, int count) {
     int chainCount = 0;
     for (int first = 0; first < count; first += P)
         chains[chainCount++].start(jobs + first, count - first < P ? count - first : P);
-    int from = 0;
-    for (int first = 0; first < chainCount; ++first) {
-        const int to = chains[first].length();
-        switch (chainCount - first) {
-        case 8: lockstep<L, kMaxChains >= 8 ? 8 : 1>(chains + first, from, to); break;
-        case 7: lockstep<L, kMaxChains >= 7 ? 7 : 1>(chains + first, from, to); break;
-        case 6: lockstep<L, kMaxChains >= 6 ? 6 : 1>(chains + first, from, to); break;
-        case 5: lockstep<L, kMaxChains >= 5 ? 5 : 1>(chains + first, from, to); break;
-        case 4: lockstep<L, kMaxChains >= 4 ? 4 : 1>(chains + first, from, to); break;
-        case 3: lockstep<L, kMaxChains >= 3 ? 3 : 1>(chains + first, from, to); break;
-        case 2: lockstep<L, kMaxChains >= 2 ? 2 : 1>(chains + first, from, to); break;
-        default: lockstep<L, 1>(chains + first, from, to); break;
-        }
-        if (to > from) from = to;
-    }
+    bool shared = true;
+    for (int i = 1; i < count; ++i) shared = shared && jobs[i].window == jobs[0].window;
+    if (shared)
+        runChains<L, true>(chains, chainCount);
+    else
+        runChains<L, false>(chains, chainCount);
 }
 
 template <class L>
