@@ -4,12 +4,16 @@
 // Each case reports `realtime_factor`, seconds of audio per second of CPU time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/denormal_guard.h"
+#include "engine/grain_kernels.h"
 #include "engine/grain_random.h"
 #include "plugin/entry.h"
 #include "plugin/granular_effect.h"
@@ -69,16 +73,13 @@ void processSecond(vst::AEffect* e, reference_engine::ReferenceEngine* reference
     }
 }
 
-void oneSecond(benchmark::State& state, Setup setup, int program, Input input, Engine engine = Engine::Effect) {
+vst::AEffect* openEffect(Setup setup, int program, int block = kBlock) {
     sprinz::grain_random::seed(1);
     vst::AEffect* e = VSTPluginMain(&host);
-    if (e == nullptr) {
-        state.SkipWithError("no effect");
-        return;
-    }
+    if (e == nullptr) return nullptr;
     e->dispatcher(e, vst::effOpen, 0, 0, nullptr, 0.0f);
     e->dispatcher(e, vst::effSetSampleRate, 0, 0, nullptr, static_cast<float>(kRate));
-    e->dispatcher(e, vst::effSetBlockSize, 0, kBlock, nullptr, 0.0f);
+    e->dispatcher(e, vst::effSetBlockSize, 0, block, nullptr, 0.0f);
     e->dispatcher(e, vst::effSetProgram, 0, program, nullptr, 0.0f);
     if (setup == Setup::WorstCase) {
         // Every grain running, every recording 60 ms, high quality.
@@ -88,7 +89,20 @@ void oneSecond(benchmark::State& state, Setup setup, int program, Input input, E
         e->setParameter(e, sprinz::kHiQual, 1.0f);
     }
     e->dispatcher(e, vst::effMainsChanged, 0, 1, nullptr, 0.0f);
+    return e;
+}
 
+void closeEffect(vst::AEffect* e) {
+    e->dispatcher(e, vst::effMainsChanged, 0, 0, nullptr, 0.0f);
+    e->dispatcher(e, vst::effClose, 0, 0, nullptr, 0.0f);
+}
+
+void oneSecond(benchmark::State& state, Setup setup, int program, Input input, Engine engine = Engine::Effect) {
+    vst::AEffect* e = openEffect(setup, program);
+    if (e == nullptr) {
+        state.SkipWithError("no effect");
+        return;
+    }
     std::unique_ptr<reference_engine::ReferenceEngine> reference;
     if (engine == Engine::Reference) {
         const auto* fx = static_cast<sprinz::GranularEffect*>(static_cast<vst::AudioEffect*>(e->object));
@@ -107,10 +121,69 @@ void oneSecond(benchmark::State& state, Setup setup, int program, Input input, E
         benchmark::ClobberMemory();
     }
     state.counters["realtime_factor"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
-
-    e->dispatcher(e, vst::effMainsChanged, 0, 0, nullptr, 0.0f);
-    e->dispatcher(e, vst::effClose, 0, 0, nullptr, 0.0f);
+    closeEffect(e);
 }
+
+// The worst case with the pool set up on one kernel form.
+void worstCaseOn(benchmark::State& state, const sprinz::GrainKernels* form) {
+    sprinz::grain_kernels::choose(form);
+    oneSecond(state, Setup::WorstCase, 2, Input::Noise);
+    sprinz::grain_kernels::choose(nullptr);
+}
+
+// How long each processReplacing call of the worst case takes at small
+// blocks, over ten seconds of audio per iteration: the mean, the 99th and
+// 99.9th percentiles and the slowest, in microseconds and as a share of the
+// block's real-time budget. A host's deadline is set by the slowest block.
+void blockTimes(benchmark::State& state) {
+    const int block = static_cast<int>(state.range(0));
+    vst::AEffect* e = openEffect(Setup::WorstCase, 2, block);
+    if (e == nullptr) {
+        state.SkipWithError("no effect");
+        return;
+    }
+    Signal in = makeSignal(Input::Noise), out = makeSignal(Input::Noise);
+    processSecond(e, nullptr, in, out);
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(10 * kRate / block + 1));
+    for (auto _ : state) {
+        times.clear();
+        for (int second = 0; second < 10; ++second)
+            for (int k = 0; k + block <= kRate; k += block) {
+                float* ins[2] = {in.left.data() + k, in.right.data() + k};
+                float* outs[2] = {out.left.data() + k, out.right.data() + k};
+                const auto t0 = std::chrono::steady_clock::now();
+                e->processReplacing(e, ins, outs, block);
+                times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+            }
+        benchmark::ClobberMemory();
+    }
+    std::sort(times.begin(), times.end());
+    double sum = 0.0;
+    for (double t : times) sum += t;
+    const double mean = sum / static_cast<double>(times.size());
+    auto at = [&](double q) { return times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))]; };
+    const double budget = 1e6 * block / kRate;
+    state.counters["mean_us"] = mean;
+    state.counters["p99_us"] = at(0.99);
+    state.counters["p999_us"] = at(0.999);
+    state.counters["max_us"] = times.back();
+    state.counters["p999_over_mean"] = at(0.999) / mean;
+    state.counters["max_budget_pct"] = 100.0 * times.back() / budget;
+    closeEffect(e);
+}
+BENCHMARK(blockTimes)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One worst-case entry per kernel form this processor runs.
+const int kFormsRegistered = [] {
+    const sprinz::GrainKernels* forms[sprinz::grain_kernels::kMaxForms];
+    const int count = sprinz::grain_kernels::available(forms);
+    for (int i = 0; i < count; ++i)
+        benchmark::RegisterBenchmark((std::string("oneSecond/WorstCase/") + forms[i]->name).c_str(), worstCaseOn,
+                                     forms[i])
+            ->Unit(benchmark::kMillisecond);
+    return count;
+}();
 
 BENCHMARK_CAPTURE(oneSecond, Defaults, Setup::Program, 2, Input::Noise)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(oneSecond, Devilish, Setup::Program, 0, Input::Noise)->Unit(benchmark::kMillisecond);
