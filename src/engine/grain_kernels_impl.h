@@ -40,31 +40,34 @@ inline int split(double n, int last, double phase, double& t) {
     return i > last ? last : i;
 }
 
-// How many of the next additions of `step` to `phase` each add exactly the
-// same d, so that those phases are phase + j * d, with no addition chain.
-// Inside one power of two [2^(e-1), 2^e) every phase lies on the grid of
-// u = 2^(e-53); an addition rounds phase + step to that grid, and the
-// rounding depends only on the parity of the phase's last bit (ties go to
-// even), so when two successive additions add the same d, every addition
-// does until the top of the power of two. Answers 0 where that is not so.
-inline int uniformAdditions(double phase, double step, double& d) {
+// How many of the next additions of `step` to `phase`, up to `wanted`, each
+// add exactly the same d, so that those phases are phase + j * d, with no
+// addition chain. Inside one power of two [2^(e-1), 2^e) every phase lies on
+// the grid of u = 2^(e-53); an addition rounds phase + step to that grid,
+// and the rounding depends only on the parity of the phase's last bit (ties
+// go to even), so when two successive additions add the same d, every
+// addition does until the top of the power of two. Answers 0 where that is
+// not so. Dividing by u is multiplying by its exact inverse; the one integer
+// division is made only where the top of the power of two comes first.
+inline int uniformAdditions(double phase, double step, int wanted, double& d) {
     if (!(phase > 0.0)) return 0;
     std::uint64_t bits;
     std::memcpy(&bits, &phase, sizeof bits);
     const std::uint64_t exponent = bits >> 52;  // positive: no sign bit
     if (exponent <= 53 || exponent >= 0x7fe) return 0;
-    const std::uint64_t topBits = (exponent + 1) << 52, gridBits = (exponent - 52) << 52;
-    double top, u;
+    const std::uint64_t topBits = (exponent + 1) << 52, inverseGridBits = (2098 - exponent) << 52;
+    double top, inverseU;
     std::memcpy(&top, &topBits, sizeof top);
-    std::memcpy(&u, &gridBits, sizeof u);
+    std::memcpy(&inverseU, &inverseGridBits, sizeof inverseU);
     const double next = phase + step;
     d = next - phase;
     const double next2 = next + step;
     if (!(next2 < top) || next2 - next != d) return 0;
-    const std::int64_t room = static_cast<std::int64_t>((top - phase) / u);
-    const std::int64_t move = static_cast<std::int64_t>(d / u);
+    const std::int64_t room = static_cast<std::int64_t>((top - phase) * inverseU);
+    const std::int64_t move = static_cast<std::int64_t>(d * inverseU);
+    if (room - 1 >= move * wanted) return wanted;
     const std::int64_t steps = (room - 1) / move;
-    return steps > 0x40000000 ? 0x40000000 : static_cast<int>(steps);
+    return steps > wanted ? wanted : static_cast<int>(steps);
 }
 
 // Samples a pass plays: two registers' worth where a register holds more
@@ -146,7 +149,7 @@ double playRun(const double* pairs, int n, double phase, double step, double gai
     int k = 0;
     while (count - k >= S) {
         double d;
-        const int uniform = uniformAdditions(phase, step, d);
+        const int uniform = uniformAdditions(phase, step, count - k, d);
         double ph[S];
         if (uniform < S) {
             // Where the phase crosses into the next power of two: the plain
@@ -159,8 +162,7 @@ double playRun(const double* pairs, int n, double phase, double step, double gai
             continue;
         }
         // Samples j = 0 .. length-1 of this stretch sit at phase + j * d.
-        int length = uniform < count - k ? uniform : count - k;
-        length -= length % S;
+        const int length = uniform - uniform % S;
         for (int done = 0; done < length; done += S) {
             for (int j = 0; j < S; ++j) ph[j] = phase + static_cast<double>(done + j) * d;
             v = playPass<L, HighQuality>(pairs, size, lastIndex, ph, g, sum + 2 * (k + done));
