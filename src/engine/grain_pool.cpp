@@ -30,14 +30,6 @@ void GrainPool::reset() {
     for (bool& p : pending_) p = false;
 }
 
-GrainPool::Run& GrainPool::addRun(int grain, RunKind kind, int begin, int length) {
-    Run& r = runs_[grain][runCount_[grain]++];
-    r.kind = kind;
-    r.begin = begin;
-    r.length = length;
-    return r;
-}
-
 int GrainPool::run(int frames, const EngineSettingValues& settings) {
     if (frames > kChunk) frames = kChunk;
     const int done = schedule(frames, settings);
@@ -86,11 +78,13 @@ int GrainPool::schedule(int frames, const EngineSettingValues& settings) {
 
     int limit = frames;
     for (;;) {
-        int i = 0;
-        for (int j = 1; j < kGrainCount; ++j)
-            if (next[j] < next[i]) i = j;
-        const int k = next[i];
+        // Most chunks hold no transition, or few: the earliest first, as a
+        // plain minimum, then the first grain that has it.
+        int k = next[0];
+        for (int j = 1; j < kGrainCount; ++j) k = next[j] < k ? next[j] : k;
         if (k >= limit) break;
+        int i = 0;
+        while (next[i] != k) ++i;
         Grain& g = grains_[i];
         switch (g.state_) {
         case GrainState::Waiting: {

@@ -79,7 +79,13 @@ private:
     void defer(int grain, const Run& finish);
     const double* windowFor(int n, std::uint64_t group);
     void shapeGroup(const int* grains, int count);
-    Run& addRun(int grain, RunKind kind, int begin, int length);
+    Run& addRun(int grain, RunKind kind, int begin, int length) {
+        Run& r = runs_[grain][runCount_[grain]++];
+        r.kind = kind;
+        r.begin = begin;
+        r.length = length;
+        return r;
+    }
 
     Grain grains_[kGrainCount];
     AlignedBuffer memory_;
