@@ -17,13 +17,17 @@ struct FilterCoefficients {
     double b0, b1, b2, a1, a2;
 };
 
-// A finished recording to filter from silence and then window with the
-// values in `window` (its first n).
+// A stretch of n pairs of a finished recording to filter and then window
+// with the values in `window` (its first n), the filter going on from the
+// state it left at the end of the stretch before: `state` holds the pairs
+// x1, x2, y1, y2 (zero for the first stretch) and gets those after this one.
+// Pairs and state sit on 16-byte boundaries.
 struct ShapeJob {
     double* pairs;
     int n;
     FilterCoefficients filter;
     const double* window;
+    double* state;
 };
 
 enum class KernelForm : int { Scalar, Sse2, Neon, Avx2, Avx512 };
@@ -40,7 +44,7 @@ struct GrainKernels {
                          int count, double* last);
     double (*playCubic)(const double* pairs, int n, double phase, double step, double gain, double* sum,
                         int count, double* last);
-    // Up to kMaxShapedTogether recordings in one loop: each recursion waits
+    // Up to kMaxShapedTogether stretches in one loop: each recursion waits
     // on its own last result, so several side by side take little longer
     // than one. Reorders `jobs`.
     void (*filterAndWindow)(ShapeJob* jobs, int count);

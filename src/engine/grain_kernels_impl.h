@@ -187,10 +187,13 @@ public:
     void start(const ShapeJob* jobs, int count) {
         double b0[P], b1[P], b2[P], a1[P], a2[P];
         n_ = 0;
+        const double* states[P];
         for (int k = 0; k < P; ++k) {
             const ShapeJob& j = jobs[k < count ? k : 0];
             at_[k] = j.pairs;
             window_[k] = j.window;
+            state_[k] = j.state;
+            states[k] = j.state;
             if (j.n > n_) n_ = j.n;
             b0[k] = j.filter.b0;
             b1[k] = j.filter.b1;
@@ -203,7 +206,22 @@ public:
         b2_ = L::perPair(b2);
         a1_ = L::perPair(a1);
         a2_ = L::perPair(a2);
-        x1_ = x2_ = y1_ = y2_ = L::set1(0.0);
+        x1_ = L::gather(states, 0);
+        x2_ = L::gather(states, 2);
+        y1_ = L::gather(states, 4);
+        y2_ = L::gather(states, 6);
+    }
+    // Leaves the recursion's state for the next stretch.
+    void save() const {
+        double* at[P];
+        for (int k = 0; k < P; ++k) at[k] = state_[k];
+        x1_.scatter(at);
+        for (int k = 0; k < P; ++k) at[k] = state_[k] + 2;
+        x2_.scatter(at);
+        for (int k = 0; k < P; ++k) at[k] = state_[k] + 4;
+        y1_.scatter(at);
+        for (int k = 0; k < P; ++k) at[k] = state_[k] + 6;
+        y2_.scatter(at);
     }
     int length() const { return n_; }
 
@@ -234,6 +252,7 @@ public:
 private:
     double* at_[P];
     const double* window_[P];
+    double* state_[P];
     int n_ = 0;
     L b0_, b1_, b2_, a1_, a2_;
     L x1_, x2_, y1_, y2_;
@@ -254,19 +273,18 @@ void lockstep(FilterChain<L>* chains, int from, int to) {
 // recordings end.
 template <class L, bool SharedWindow>
 void runChains(FilterChain<L>* chains, int chainCount) {
-    constexpr int kMaxChains = (grain_kernels::kMaxShapedTogether + L::kPairs - 1) / L::kPairs;
     int from = 0;
     for (int first = 0; first < chainCount; ++first) {
         const int to = chains[first].length();
         FilterChain<L>* c = chains + first;
         switch (chainCount - first) {
-        case 8: lockstep<L, kMaxChains >= 8 ? 8 : 1, SharedWindow>(c, from, to); break;
-        case 7: lockstep<L, kMaxChains >= 7 ? 7 : 1, SharedWindow>(c, from, to); break;
-        case 6: lockstep<L, kMaxChains >= 6 ? 6 : 1, SharedWindow>(c, from, to); break;
-        case 5: lockstep<L, kMaxChains >= 5 ? 5 : 1, SharedWindow>(c, from, to); break;
-        case 4: lockstep<L, kMaxChains >= 4 ? 4 : 1, SharedWindow>(c, from, to); break;
-        case 3: lockstep<L, kMaxChains >= 3 ? 3 : 1, SharedWindow>(c, from, to); break;
-        case 2: lockstep<L, kMaxChains >= 2 ? 2 : 1, SharedWindow>(c, from, to); break;
+        case 8: lockstep<L, 8, SharedWindow>(c, from, to); break;
+        case 7: lockstep<L, 7, SharedWindow>(c, from, to); break;
+        case 6: lockstep<L, 6, SharedWindow>(c, from, to); break;
+        case 5: lockstep<L, 5, SharedWindow>(c, from, to); break;
+        case 4: lockstep<L, 4, SharedWindow>(c, from, to); break;
+        case 3: lockstep<L, 3, SharedWindow>(c, from, to); break;
+        case 2: lockstep<L, 2, SharedWindow>(c, from, to); break;
         default: lockstep<L, 1, SharedWindow>(c, from, to); break;
         }
         if (to > from) from = to;
@@ -276,7 +294,6 @@ void runChains(FilterChain<L>* chains, int chainCount) {
 template <class L>
 void filterAndWindow(ShapeJob* jobs, int count) {
     constexpr int P = L::kPairs;
-    constexpr int kMaxChains = (grain_kernels::kMaxShapedTogether + P - 1) / P;
     if (count > grain_kernels::kMaxShapedTogether) count = grain_kernels::kMaxShapedTogether;
     // Shortest first, so that recordings of one length share registers and
     // each chain drops out of the loop in turn.
@@ -286,16 +303,23 @@ void filterAndWindow(ShapeJob* jobs, int count) {
             jobs[j] = jobs[j - 1];
             jobs[j - 1] = t;
         }
-    FilterChain<L> chains[kMaxChains];
+    // Lanes of one register run the same number of steps: stretches of one
+    // length share registers, others fill theirs with repeats.
+    FilterChain<L> chains[grain_kernels::kMaxShapedTogether];
     int chainCount = 0;
-    for (int first = 0; first < count; first += P)
-        chains[chainCount++].start(jobs + first, count - first < P ? count - first : P);
+    for (int first = 0; first < count;) {
+        int lanes = 1;
+        while (lanes < P && first + lanes < count && jobs[first + lanes].n == jobs[first].n) ++lanes;
+        chains[chainCount++].start(jobs + first, lanes);
+        first += lanes;
+    }
     bool shared = true;
     for (int i = 1; i < count; ++i) shared = shared && jobs[i].window == jobs[0].window;
     if (shared)
         runChains<L, true>(chains, chainCount);
     else
         runChains<L, false>(chains, chainCount);
+    for (int c = 0; c < chainCount; ++c) chains[c].save();
 }
 
 template <class L>

@@ -10,13 +10,8 @@ void GrainPool::initialise(double sampleRate, const EngineSettings* settings) {
     const double rate = Grain::usableSampleRate(sampleRate);
     const std::size_t perGrain = Grain::storageFor(Grain::capacityFor(rate));
     const std::size_t perTable = perGrain / 2;  // at least one value per sample of capacity
-    const bool ok = memory_.allocate(perGrain * kGrainCount + perTable * kWindowTables);
-    for (int t = 0; t < kWindowTables; ++t) {
-        windows_[t].values = ok ? memory_.data() + perGrain * kGrainCount + perTable * static_cast<std::size_t>(t)
-                                : nullptr;
-        windows_[t].size = 0;
-        windows_[t].used = 0;
-    }
+    const bool ok = memory_.allocate(perGrain * kGrainCount + perTable * (WindowTables::kShared + kGrainCount));
+    windows_.attach(ok ? memory_.data() + perGrain * kGrainCount : nullptr, perTable, kGrainCount);
     kernels_ = &grain_kernels::chosen();
     for (bool& p : pending_) p = false;
     for (int i = 0; i < kGrainCount; ++i)
@@ -28,6 +23,7 @@ void GrainPool::reset() {
     for (Grain& g : grains_) g.reset();
     // A recording in progress or waiting for its shaping is dropped.
     for (bool& p : pending_) p = false;
+    windows_.releaseAll();
 }
 
 int GrainPool::run(int frames, const EngineSettingValues& settings) {
@@ -168,10 +164,13 @@ void GrainPool::record(int grain, const Run& run) {
                 sizeof(double) * 2 * static_cast<std::size_t>(run.length));
 }
 
-// A high-quality recording is shaped only when its grain is about to play,
-// or earlier as the partner of one that is: the filter is a recursion that
-// waits on its own last result, and two of them side by side take little
-// longer than one. Until it plays, nothing reads the recording.
+// A high-quality recording is shaped as its playback needs it, a stretch of
+// kShapeStep pairs or more at a time ahead of the read-back, so that no
+// chunk pays for whole recordings of many grains at once. The filter runs
+// forward and keeps its state between stretches, the window's values come
+// from a table: the same operations in the same order as shaping the whole
+// recording at once. Stretches of several grains go side by side: the
+// filter is a recursion that waits on its own last result.
 void GrainPool::shapePending(int* firstRun) {
     // The chunk's opening record and finish runs, done first: nothing of
     // those grains plays before them, so no sum changes order.
@@ -184,68 +183,63 @@ void GrainPool::shapePending(int* firstRun) {
             firstRun[i] = 2;
         }
     }
-    int due[kGrainCount], spare[kGrainCount];
-    int dueCount = 0, spareCount = 0;
+    int grains[kGrainCount], targets[kGrainCount];
+    int count = 0;
     for (int i = 0; i < kGrainCount; ++i) {
-        if (!pending_[i]) continue;
-        if (firstRun[i] < runCount_[i] && runs_[i][firstRun[i]].kind == RunKind::Play)
-            due[dueCount++] = i;
-        else
-            spare[spareCount++] = i;
+        if (!pending_[i] || firstRun[i] >= runCount_[i] || runs_[i][firstRun[i]].kind != RunKind::Play) continue;
+        const int target = shapeTarget(i, runs_[i][firstRun[i]]);
+        if (target <= shaped_[i]) continue;
+        grains[count] = i;
+        targets[count++] = target;
     }
-    // Every grain that plays in this chunk is shaped, in groups filled up
-    // with grains that play later.
-    for (int d = 0; d < dueCount;) {
-        int group[grain_kernels::kMaxShapedTogether];
-        int count = 0;
-        while (count < grain_kernels::kMaxShapedTogether && d < dueCount) group[count++] = due[d++];
-        while (count < grain_kernels::kMaxShapedTogether && spareCount > 0) group[count++] = spare[--spareCount];
-        shapeGroup(group, count);
+    for (int k = 0; k < count; k += grain_kernels::kMaxShapedTogether) {
+        const int n = count - k < grain_kernels::kMaxShapedTogether ? count - k : grain_kernels::kMaxShapedTogether;
+        shapeTo(grains + k, targets + k, n);
     }
+}
+
+// How far the recording must be shaped before `play` runs: past every pair
+// it reads (three after the furthest position, with room for rounding), in
+// whole stretches; all of it once the read-back comes near its end, where
+// the silence after it is read too.
+int GrainPool::shapeTarget(int i, const Run& play) const {
+    const int n = pendingSize_[i];
+    const double furthest = (play.phase + (play.length + 1.0) * play.step) * n * (1.0 + 1e-9);
+    if (!(furthest < n - kShapeStep)) return n;
+    const int needed = static_cast<int>(furthest) + 4;
+    const int target = (needed + kShapeStep - 1) / kShapeStep * kShapeStep;
+    return target < n ? target : n;
 }
 
 // The size and speed are the finished recording's: by the time the chunk is
 // rendered the grain may already have drawn those of its next cycle.
 void GrainPool::defer(int i, const Run& finish) {
+    Grain& g = grains_[i];
     pending_[i] = true;
     pendingSize_[i] = finish.size;
-    pendingRatio_[i] = finish.ratio;
+    shaped_[i] = 0;
+    for (double& v : filterState_[i]) v = 0.0;
+    g.filter_.design(Grain::cutoffFor(g.sampleRate_, finish.ratio));
+    window_[i] = windows_.acquire(i, finish.size);
 }
 
-// The window depends only on the length, and grains of one setting mostly
-// share their length: the values are worked out once per length and kept.
-// Tables used since `group` began are not given away.
-const double* GrainPool::windowFor(int n, std::uint64_t group) {
-    WindowTable* slot = nullptr;
-    for (WindowTable& t : windows_) {
-        if (t.size == n) {
-            t.used = ++windowClock_;
-            return t.values;
-        }
-        if (t.used < group && (slot == nullptr || t.used < slot->used)) slot = &t;
-    }
-    SineSquaredWindow w(n);
-    for (int i = 0; i < n; ++i) slot->values[i] = w.next();
-    slot->size = n;
-    slot->used = ++windowClock_;
-    return slot->values;
-}
-
-void GrainPool::shapeGroup(const int* grains, int count) {
+void GrainPool::shapeTo(const int* grains, const int* targets, int count) {
     ShapeJob jobs[grain_kernels::kMaxShapedTogether];
-    const std::uint64_t group = windowClock_ + 1;
     for (int k = 0; k < count; ++k) {
         const int i = grains[k];
-        Grain& g = grains_[i];
-        g.filter_.design(Grain::cutoffFor(g.sampleRate_, pendingRatio_[i]));
-        const LowPass& f = g.filter_;
-        jobs[k] = {g.pairs_, pendingSize_[i], {f.b0(), f.b1(), f.b2(), f.a1(), f.a2()},
-                   windowFor(pendingSize_[i], group)};
+        const int from = shaped_[i];
+        const LowPass& f = grains_[i].filter_;
+        jobs[k] = {grains_[i].pairs_ + 2 * from, targets[k] - from, {f.b0(), f.b1(), f.b2(), f.a1(), f.a2()},
+                   window_[i] + from, filterState_[i]};
     }
     kernels_->filterAndWindow(jobs, count);
     for (int k = 0; k < count; ++k) {
-        grains_[grains[k]].silenceAfter(pendingSize_[grains[k]]);
-        pending_[grains[k]] = false;
+        const int i = grains[k];
+        shaped_[i] = targets[k];
+        if (shaped_[i] < pendingSize_[i]) continue;
+        grains_[i].silenceAfter(pendingSize_[i]);
+        pending_[i] = false;
+        windows_.release(i);
     }
 }
 
@@ -270,7 +264,10 @@ void GrainPool::render(int frames, bool highQuality) {
                     g.shape(run.size, false, run.ratio);
                 break;
             case RunKind::Play:
-                if (pending_[i]) shapeGroup(&i, 1);
+                if (pending_[i]) {
+                    const int target = shapeTarget(i, run);
+                    if (target > shaped_[i]) shapeTo(&i, &target, 1);
+                }
                 g.phase_ = kernels_->play(highQuality, g.pairs_, run.size, run.phase, run.step, run.gain,
                                           sum_ + 2 * run.begin, run.length, last);
                 playingAtEnd = run.length > 0 && run.begin + run.length == frames;

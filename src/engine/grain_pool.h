@@ -23,6 +23,7 @@
 #include "engine/engine_settings.h"
 #include "engine/grain.h"
 #include "engine/grain_kernels.h"
+#include "engine/window_tables.h"
 
 namespace sprinz {
 
@@ -77,8 +78,8 @@ private:
     void record(int grain, const Run& run);
     void shapePending(int* firstRun);
     void defer(int grain, const Run& finish);
-    const double* windowFor(int n, std::uint64_t group);
-    void shapeGroup(const int* grains, int count);
+    int shapeTarget(int grain, const Run& play) const;
+    void shapeTo(const int* grains, const int* targets, int count);
     Run& addRun(int grain, RunKind kind, int begin, int length) {
         Run& r = runs_[grain][runCount_[grain]++];
         r.kind = kind;
@@ -95,17 +96,14 @@ private:
     int runCount_[kGrainCount] = {};
     bool pending_[kGrainCount] = {};  // recorded, shaping still to do
     int pendingSize_[kGrainCount] = {};
-    double pendingRatio_[kGrainCount] = {};
     const GrainKernels* kernels_ = &grain_kernels::chosen();
 
-    static constexpr int kWindowTables = grain_kernels::kMaxShapedTogether;
-    struct WindowTable {
-        double* values = nullptr;
-        int size = 0;  // the length whose window it holds; 0 for none
-        std::uint64_t used = 0;
-    };
-    WindowTable windows_[kWindowTables];
-    std::uint64_t windowClock_ = 0;
+    // Pairs shaped at a time, at least, ahead of the read-back.
+    static constexpr int kShapeStep = 64;
+    int shaped_[kGrainCount] = {};  // pairs of the pending recording shaped so far
+    alignas(16) double filterState_[kGrainCount][8] = {};
+    const double* window_[kGrainCount] = {};
+    WindowTables windows_;
     int since_[kGrainCount] = {};
 };
 
