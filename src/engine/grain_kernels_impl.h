@@ -236,11 +236,11 @@ public:
         y = y - a2_ * y2_;
         L w;
         if (SharedWindow) {
-            w = L::set1(window_[0][i]);
+            w = L::set1(window_[0][2 * i]);
         } else {
-            double values[P];
-            for (int k = 0; k < P; ++k) values[k] = window_[k][i];
-            w = L::perPair(values);
+            const double* values[P];
+            for (int k = 0; k < P; ++k) values[k] = window_[k] + 2 * i;
+            w = L::gather(values, 0);
         }
         (y * w).scatter(at);
         x2_ = x1_;

@@ -9,7 +9,7 @@ namespace sprinz {
 void GrainPool::initialise(double sampleRate, const EngineSettings* settings) {
     const double rate = Grain::usableSampleRate(sampleRate);
     const std::size_t perGrain = Grain::storageFor(Grain::capacityFor(rate));
-    const std::size_t perTable = perGrain / 2;  // at least one value per sample of capacity
+    const std::size_t perTable = perGrain;  // two values per sample of capacity
     const bool ok = memory_.allocate(perGrain * kGrainCount + perTable * (WindowTables::kShared + kGrainCount));
     windows_.attach(ok ? memory_.data() + perGrain * kGrainCount : nullptr, perTable, kGrainCount);
     kernels_ = &grain_kernels::chosen();
@@ -192,9 +192,35 @@ void GrainPool::shapePending(int* firstRun) {
         grains[count] = i;
         targets[count++] = target;
     }
-    for (int k = 0; k < count; k += grain_kernels::kMaxShapedTogether) {
-        const int n = count - k < grain_kernels::kMaxShapedTogether ? count - k : grain_kernels::kMaxShapedTogether;
-        shapeTo(grains + k, targets + k, n);
+    shapeInRounds(grains, targets, count);
+}
+
+// Each round takes one stretch of kShapeStep pairs (or what is left) from
+// every grain that still needs one, so that the stretches side by side have
+// one length and fill whole registers.
+void GrainPool::shapeInRounds(int* grains, const int* targets, int count) {
+    int wanted[kGrainCount];
+    for (int k = 0; k < count; ++k) wanted[k] = targets[k];
+    while (count > 0) {
+        int round[kGrainCount], ends[kGrainCount];
+        int n = 0;
+        for (int k = 0; k < count; ++k) {
+            const int i = grains[k];
+            const int end = shaped_[i] + kShapeStep;
+            round[n] = i;
+            ends[n++] = end < pendingSize_[i] ? end : pendingSize_[i];
+        }
+        for (int k = 0; k < n; k += grain_kernels::kMaxShapedTogether) {
+            const int m = n - k < grain_kernels::kMaxShapedTogether ? n - k : grain_kernels::kMaxShapedTogether;
+            shapeTo(round + k, ends + k, m);
+        }
+        int still = 0;
+        for (int k = 0; k < count; ++k)
+            if (pending_[grains[k]] && shaped_[grains[k]] < wanted[k]) {
+                grains[still] = grains[k];
+                wanted[still++] = wanted[k];
+            }
+        count = still;
     }
 }
 
@@ -230,7 +256,7 @@ void GrainPool::shapeTo(const int* grains, const int* targets, int count) {
         const int from = shaped_[i];
         const LowPass& f = grains_[i].filter_;
         jobs[k] = {grains_[i].pairs_ + 2 * from, targets[k] - from, {f.b0(), f.b1(), f.b2(), f.a1(), f.a2()},
-                   window_[i] + from, filterState_[i]};
+                   window_[i] + 2 * from, filterState_[i]};
     }
     kernels_->filterAndWindow(jobs, count);
     for (int k = 0; k < count; ++k) {
@@ -266,7 +292,8 @@ void GrainPool::render(int frames, bool highQuality) {
             case RunKind::Play:
                 if (pending_[i]) {
                     const int target = shapeTarget(i, run);
-                    if (target > shaped_[i]) shapeTo(&i, &target, 1);
+                    int grain = i;
+                    if (target > shaped_[i]) shapeInRounds(&grain, &target, 1);
                 }
                 g.phase_ = kernels_->play(highQuality, g.pairs_, run.size, run.phase, run.step, run.gain,
                                           sum_ + 2 * run.begin, run.length, last);

@@ -80,6 +80,7 @@ private:
     void defer(int grain, const Run& finish);
     int shapeTarget(int grain, const Run& play) const;
     void shapeTo(const int* grains, const int* targets, int count);
+    void shapeInRounds(int* grains, const int* targets, int count);
     Run& addRun(int grain, RunKind kind, int begin, int length) {
         Run& r = runs_[grain][runCount_[grain]++];
         r.kind = kind;
@@ -99,7 +100,7 @@ private:
     const GrainKernels* kernels_ = &grain_kernels::chosen();
 
     // Pairs shaped at a time, at least, ahead of the read-back.
-    static constexpr int kShapeStep = 64;
+    static constexpr int kShapeStep = 512;
     int shaped_[kGrainCount] = {};  // pairs of the pending recording shaped so far
     alignas(16) double filterState_[kGrainCount][8] = {};
     const double* window_[kGrainCount] = {};

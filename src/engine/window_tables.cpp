@@ -6,9 +6,11 @@ namespace sprinz {
 
 namespace {
 
+// Each value twice, one for each channel of a pair, so that the kernels
+// load a recording's window the way they load its samples.
 void fill(double* values, int n) {
     SineSquaredWindow w(n);
-    for (int i = 0; i < n; ++i) values[i] = w.next();
+    for (int i = 0; i < n; ++i) values[2 * i] = values[2 * i + 1] = w.next();
 }
 
 }  // namespace
