@@ -8,12 +8,12 @@
 //      record (a copy of input), finish (filter and window), play.
 //   2. render: grain by grain in index order, each run in a tight loop;
 //      playing runs add into the chunk's sum, so every sample's sum still
-//      adds the grains in index order. A high-quality recording is shaped
-//      just before its grain plays, with up to three others in one loop. A
-//      grain that is not playing would add +0.0, which changes no sum other
-//      than -0.0; a sum that starts at +0.0 reaches -0.0 only when
-//      flush-to-zero turns a negative sum below 2.2e-308 into it. So it adds
-//      nothing.
+//      adds the grains in index order. A high-quality recording is shaped in
+//      stretches just ahead of its read-back, several grains' stretches in
+//      one loop (see shapePending). A grain that is not playing would add
+//      +0.0, which changes no sum other than -0.0; a sum that starts at +0.0
+//      reaches -0.0 only when flush-to-zero turns a negative sum below
+//      2.2e-308 into it. So it adds nothing.
 #pragma once
 
 #include <cstddef>
@@ -53,7 +53,7 @@ public:
     Grain& grain(int i) { return grains_[i]; }
     const Grain& grain(int i) const { return grains_[i]; }
     // The bytes of the one allocation: every grain's recording and the
-    // window tables.
+    // window tables (WindowTables).
     std::size_t bytes() const { return memory_.bytes(); }
     // The kernels chosen at set-up; every form gives the same bits.
     const GrainKernels& kernels() const { return *kernels_; }
@@ -95,7 +95,7 @@ private:
     alignas(AlignedBuffer::kAlignment) double sum_[2 * kChunk] = {};
     Run runs_[kGrainCount][kMaxRuns];
     int runCount_[kGrainCount] = {};
-    bool pending_[kGrainCount] = {};  // recorded, shaping still to do
+    bool pending_[kGrainCount] = {};  // recorded in high quality, shaping not finished
     int pendingSize_[kGrainCount] = {};
     const GrainKernels* kernels_ = &grain_kernels::chosen();
 
