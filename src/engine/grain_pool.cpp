@@ -151,8 +151,9 @@ int GrainPool::schedule(int frames, const EngineSettingValues& settings) {
         case GrainState::Idle:
             break;
         }
-        for (int r = 0; r < runCount_[i]; ++r) {
-            Run& run = runs_[i][r];
+        // Runs follow one another: only the last can reach past the end.
+        if (runCount_[i] > 0) {
+            Run& run = runs_[i][runCount_[i] - 1];
             if (run.begin + run.length > limit) run.length = limit - run.begin;
         }
     }
@@ -174,6 +175,8 @@ void GrainPool::record(int grain, const Run& run) {
 void GrainPool::shapePending(int* firstRun) {
     // The chunk's opening record and finish runs, done first: nothing of
     // those grains plays before them, so no sum changes order.
+    int grains[kGrainCount], targets[kGrainCount];
+    int count = 0;
     for (int i = 0; i < kGrainCount; ++i) {
         firstRun[i] = 0;
         if (runCount_[i] >= 2 && runs_[i][0].kind == RunKind::Record && runs_[i][1].kind == RunKind::Finish &&
@@ -182,10 +185,6 @@ void GrainPool::shapePending(int* firstRun) {
             defer(i, runs_[i][1]);
             firstRun[i] = 2;
         }
-    }
-    int grains[kGrainCount], targets[kGrainCount];
-    int count = 0;
-    for (int i = 0; i < kGrainCount; ++i) {
         if (!pending_[i] || firstRun[i] >= runCount_[i] || runs_[i][firstRun[i]].kind != RunKind::Play) continue;
         const int target = shapeTarget(i, runs_[i][firstRun[i]]);
         if (target <= shaped_[i]) continue;
