@@ -2,13 +2,15 @@
 # Builds the plug-in and the sprinz host for Linux x86_64, Windows x86 and
 # Windows x64 and leaves them in dist/:
 #   dist/linux-x86_64/{Sprinz.so,sprinz}
+#   dist/linux-x86_64/Sprinz.lv2/ (the LV2 bundle: Turtle and Sprinz.so)
 #   dist/windows-x86/{Sprinz.dll,sprinz.exe}
 #   dist/windows-x64/{Sprinz.dll,sprinz.exe}
-#   dist/linux-aarch64/{Sprinz.so,sprinz}  (cross-built; run under qemu-aarch64)
+#   dist/linux-aarch64/{Sprinz.so,sprinz,Sprinz.lv2/}  (cross-built; run under qemu-aarch64)
 #   dist/presets/{Devilish,Helium,Defaults}.fxp and Sprinz.fxb: the factory
 #   programs and bank, written by the Linux sprinz
 # Then checks that the Windows binaries import only system DLLs and that each
-# plug-in exports exactly VSTPluginMain and main, one function.
+# plug-in exports exactly VSTPluginMain and main, one function, and packs
+# everything into dist/packages/ (scripts/package.sh).
 set -euo pipefail
 export LC_ALL=C
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -42,6 +44,16 @@ for entry in "${targets[@]}"; do
   mkdir -p "dist/$dir"
   cp -r "build/$preset/bin/$plugin" "build/$preset/bin/$host" "${extra_files[@]}" "dist/$dir/"
 done
+
+# The LV2 bundles. The Turtle is the same on every processor: the ARM64
+# bundle takes the x86-64 one's beside its own binary.
+echo "== lv2"
+cmake --build --preset linux -j "$jobs" --target sprinz_lv2
+rm -rf dist/linux-x86_64/Sprinz.lv2 dist/linux-aarch64/Sprinz.lv2
+cp -r build/linux/lv2/Sprinz.lv2 dist/linux-x86_64/
+cmake --build --preset linux-aarch64 -j "$jobs" --target SprinzLv2
+mkdir -p dist/linux-aarch64/Sprinz.lv2
+cp dist/linux-x86_64/Sprinz.lv2/*.ttl build/linux-aarch64/lv2/Sprinz.lv2/Sprinz.so dist/linux-aarch64/Sprinz.lv2/
 
 # The factory programs as preset files any host can load, and the whole bank.
 echo "== presets"
@@ -89,9 +101,20 @@ check_elf_exports() {  # file [nm]
     fail "$file: VSTPluginMain and main are not one function (addresses $addrs)"
 }
 
+# The LV2 binary leaves only its two descriptor functions.
+check_lv2_exports() {  # file [nm]
+  local names
+  names=$("${2:-nm}" -D --defined-only "$1" | awk '{print $3}' | sort -u | xargs)
+  echo "$1 defines: $names"
+  [[ "$names" == "lv2_descriptor lv2ui_descriptor" ]] ||
+    fail "$1 defines dynamic symbols [$names], expected lv2_descriptor and lv2ui_descriptor"
+}
+
 echo "== checks"
 check_elf_exports dist/linux-x86_64/Sprinz.so
 check_elf_exports dist/linux-aarch64/Sprinz.so aarch64-linux-gnu-nm
+check_lv2_exports dist/linux-x86_64/Sprinz.lv2/Sprinz.so
+check_lv2_exports dist/linux-aarch64/Sprinz.lv2/Sprinz.so aarch64-linux-gnu-nm
 for pair in windows-x86:i686 windows-x64:x86_64; do
   IFS=: read -r dir arch <<<"$pair"
   objdump=$arch-w64-mingw32-objdump
@@ -99,6 +122,11 @@ for pair in windows-x86:i686 windows-x64:x86_64; do
   check_imports "$objdump" "dist/$dir/sprinz.exe"
   check_pe_exports "$objdump" "dist/$dir/Sprinz.dll"
 done
+
+if [[ $status -eq 0 ]]; then
+  echo "== packages"
+  bash scripts/package.sh || fail "packaging failed"
+fi
 
 if [[ $status -ne 0 ]]; then
   echo "build.sh: checks failed" >&2

@@ -14,6 +14,7 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core libpng-dev
   libxcb1-dev libxcb-xtest0-dev
   lv2-dev liblilv-dev dpf-source
+  dpkg-dev zip sox
   g++-aarch64-linux-gnu qemu-user
   libsndfile1-dev:arm64 libfreetype-dev:arm64 libfontconfig-dev:arm64 libpng-dev:arm64
   libxcb1-dev:arm64 libxcb-xtest0-dev:arm64
@@ -21,7 +22,8 @@ packages=(
 case "$what" in
   build) ;;
   test) packages+=(wine wine64 wine32:i386 xvfb xauth libbenchmark-dev clang libclang-rt-14-dev
-                   sordi lilv-utils jalv jackd2 ardour qtractor) ;;
+                   sordi lilv-utils jalv jackd2 ardour qtractor
+                   lintian unzip) ;;
   *) echo "usage: $0 build|test" >&2; exit 2 ;;
 esac
 

@@ -12,6 +12,8 @@
 #     qemu-aarch64, and a seeded render that must match the x86-64 bits
 #   - the cross-platform checks in tests/wine/ (Windows hosts under Wine
 #     against the Linux build)
+#   - the LV2 bundle in LV2 tools and hosts (scripts/test-lv2.sh)
+#   - the packages in dist/packages/ (scripts/test-packaging.sh)
 # Ends with "N passed, N failed" over all of them; exits non-zero on any
 # failure. Build logs go to build/logs/.
 set -uo pipefail
@@ -208,6 +210,9 @@ if [[ -n ${DISPLAY:-} ]]; then
   SPRINZ_REQUIRE_DISPLAY=1 stage "x11 ctest" run_ctest linux -L '^x11$'
 fi
 
+# --- the LV2 bundle in LV2 tools and hosts --------------------------------
+stage "lv2 hosts" run_checks lv2-hosts bash scripts/test-lv2.sh dist/linux-x86_64/Sprinz.lv2 build/linux/bin
+
 wine_ready=1
 stage "wine prefix" wait_for_wine || { wine_ready=0; note_failure "wineboot"; tail -n 20 "$logs/wineboot.log"; }
 
@@ -252,6 +257,12 @@ else
   note_failure "wine checks (no binaries or no Wine prefix)"
 fi
 
+if [[ -d dist/packages ]]; then
+  stage "packaging" run_checks packaging bash scripts/test-packaging.sh
+else
+  note_failure "packaging (no dist/packages)"
+fi
+
 stage "linux-asan" build linux-asan && stage "linux-asan ctest" run_ctest linux-asan
 # --- sprinz validate on every build we ship -------------------------------
 # The release Sprinz.so, the AddressSanitizer build's (loaded by that
@@ -267,13 +278,16 @@ validate_one() {  # build-name command...
 }
 validate_checks() {
   local seconds=2
-  validate_one linux dist/linux-x86_64/sprinz validate --plugin dist/linux-x86_64/Sprinz.so --seconds $seconds
-  validate_one linux-asan build/linux-asan/bin/sprinz validate --plugin build/linux-asan/bin/Sprinz.so \
+  validate_one linux dist/linux-x86_64/sprinz validate --strict --plugin dist/linux-x86_64/Sprinz.so --seconds $seconds
+  validate_one linux-asan build/linux-asan/bin/sprinz validate --strict --plugin build/linux-asan/bin/Sprinz.so \
     --seconds $seconds
+  # The LV2 bundle, through the tool's LV2 host.
+  [[ -d dist/linux-x86_64/Sprinz.lv2 ]] && validate_one linux-lv2 dist/linux-x86_64/sprinz validate --strict \
+    --plugin dist/linux-x86_64/Sprinz.lv2 --seconds $seconds
   if [[ $wine_ready -eq 1 ]]; then
     local arch
     for arch in windows-x86 windows-x64; do
-      validate_one "$arch" wine "dist/$arch/sprinz.exe" validate --plugin "dist/$arch/Sprinz.dll" --seconds $seconds
+      validate_one "$arch" wine "dist/$arch/sprinz.exe" validate --strict --plugin "dist/$arch/Sprinz.dll" --seconds $seconds
     done
   else
     echo "not ok - validate under Wine: no Wine prefix"

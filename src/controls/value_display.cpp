@@ -28,10 +28,10 @@ void ZValue::drawFull(Canvas& canvas) {
 void ZValue::paint(Canvas& canvas) {
     const Parameter* p = effect_->parameter(parameter_);
     if (p == nullptr) return;
-    // The value is read once and the text made from it here, the way the
-    // bank makes its cached text: a host may be writing the cell and its
-    // cached text on another thread right now, and the text shown must be
-    // the one of the value compared below.
+    // The value is read once and the text made from it here, as the
+    // plug-in makes its display texts: a host may be writing the cell on
+    // another thread right now, and the text shown must be the one of the
+    // value compared below.
     unsigned char cell[sizeof(double)];
     const double stored = effect_->storedValue(parameter_);
     std::memcpy(cell, &stored, sizeof cell);

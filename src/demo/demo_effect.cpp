@@ -82,7 +82,7 @@ void DemoEffect::resetEngine() {
     spanMax_ = -1.0;
     spanMin_ = 1.0;
     spanSquares_ = 0.0;
-    applyParameters(true);
+    publishParameters();
 }
 
 void DemoEffect::applyParameters(bool /*fromReset*/) {

@@ -50,6 +50,8 @@ public:
     // The window's timer: the same rule as idle.
     void refreshTick() override;
     SkinWindow* skinWindow() const { return window_.get(); }
+    // The editor's window as the window system knows it, while open.
+    void* nativeWindow() const { return platform::embeddingNativeWindow(embedding_); }
     bool isDirty() const { return dirty_.load(std::memory_order_acquire); }
 
 private:

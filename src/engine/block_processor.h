@@ -22,10 +22,10 @@ inline void writeSample(Sample* out, int k, double value) {
         out[k] = static_cast<Sample>(out[k] + value);
 }
 
-// Runs `frames` samples. Missing channel pointers count as unconnected pins
-// for this block. The settings are read once, at the start of the block.
+// Runs `frames` samples with one set of settings. Missing channel pointers
+// count as unconnected pins for this block.
 template <OutputMode Mode, typename Sample>
-void processGrainBlock(GrainPool& pool, const EngineSettings& settings, bool bypass, ChannelLayout layout,
+void processGrainBlock(GrainPool& pool, const EngineSettingValues& s, bool bypass, ChannelLayout layout,
                        Sample** inputs, Sample** outputs, int frames) {
     if (frames <= 0 || inputs == nullptr || outputs == nullptr) return;
     const Sample* inL = inputs[0];
@@ -35,7 +35,6 @@ void processGrainBlock(GrainPool& pool, const EngineSettings& settings, bool byp
     const bool stereoOut = layout.stereoOut && outputs[1] != nullptr;
     const Sample* inR = stereoIn ? inputs[1] : inL;
     Sample* outR = stereoOut ? outputs[1] : nullptr;
-    const EngineSettingValues s = settings.snapshot();
     const double wet = s.wet, dry = s.dry;
 
     for (int done = 0; done < frames;) {

@@ -28,18 +28,22 @@ double clampMagnitude(double x, double limit) {
 void EngineSettings::apply(double grains, double size, double sizeVariation, double pitch,
                            double pitchVariation, double gain, double gainVariation, double highQuality,
                            double mix) {
-    constexpr auto relaxed = std::memory_order_relaxed;
-    activeGrains_.store(grainCount(grains), relaxed);
-    size_.store(nanAsZero(size), relaxed);
-    sizeVariation_.store(nanAsZero(sizeVariation), relaxed);
-    pitch_.store(nanAsZero(pitch), relaxed);
-    pitchVariation_.store(nanAsZero(pitchVariation), relaxed);
-    gain_.store(nanAsZero(gain), relaxed);
-    gainVariation_.store(nanAsZero(gainVariation), relaxed);
-    highQuality_.store(highQuality == 1.0, relaxed);
+    // Odd while the values change. The release stores keep each value
+    // after the odd mark and before the even one.
+    sequence_.fetch_add(1, std::memory_order_acq_rel);
+    constexpr auto order = std::memory_order_release;
+    activeGrains_.store(grainCount(grains), order);
+    size_.store(nanAsZero(size), order);
+    sizeVariation_.store(nanAsZero(sizeVariation), order);
+    pitch_.store(nanAsZero(pitch), order);
+    pitchVariation_.store(nanAsZero(pitchVariation), order);
+    gain_.store(nanAsZero(gain), order);
+    gainVariation_.store(nanAsZero(gainVariation), order);
+    highQuality_.store(highQuality == 1.0, order);
     const double wet = clampMagnitude(nanAsZero(mix * 0.01), kMaxMixGain);
-    wet_.store(wet, relaxed);
-    dry_.store(1.0 - wet, relaxed);
+    wet_.store(wet, order);
+    dry_.store(1.0 - wet, order);
+    sequence_.fetch_add(1, std::memory_order_release);
 }
 
 EngineSettingValues EngineSettings::snapshot() const {
@@ -55,6 +59,15 @@ EngineSettingValues EngineSettings::snapshot() const {
     v.wet = wet();
     v.dry = dry();
     return v;
+}
+
+bool EngineSettings::read(EngineSettingValues& out) const {
+    const std::uint32_t before = sequence_.load(std::memory_order_acquire);
+    if ((before & 1u) != 0) return false;
+    out = snapshot();
+    // The loads in snapshot() are acquire loads, so this one cannot move
+    // ahead of them; a value from a set being applied brings its odd mark.
+    return sequence_.load(std::memory_order_acquire) == before;
 }
 
 }  // namespace sprinz

@@ -1,8 +1,12 @@
-// The values the audio thread reads. Each is written whole by the thread
-// that changes a parameter and read whole by the audio thread, with no lock.
+// The values the audio thread reads. One thread at a time applies a new
+// set (the plug-in makes sure of that); any thread reads, with no lock. A
+// sequence number, odd while a set is being applied, lets a reader take a
+// whole set: read() fails rather than hand out half of one set and half of
+// the next, and the audio thread then keeps the set of its last block.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 namespace sprinz {
 
@@ -24,23 +28,32 @@ public:
     // Takes the real values of the current program. Values outside the
     // parameters' ranges are kept; only what would break the arithmetic is
     // made safe here (see the .cpp).
+    // One caller at a time.
     void apply(double grains, double size, double sizeVariation, double pitch, double pitchVariation,
                double gain, double gainVariation, double highQuality, double mix);
 
-    int activeGrains() const { return activeGrains_.load(std::memory_order_relaxed); }
-    double size() const { return size_.load(std::memory_order_relaxed); }
-    double sizeVariation() const { return sizeVariation_.load(std::memory_order_relaxed); }
-    double pitch() const { return pitch_.load(std::memory_order_relaxed); }
-    double pitchVariation() const { return pitchVariation_.load(std::memory_order_relaxed); }
-    double gain() const { return gain_.load(std::memory_order_relaxed); }
-    double gainVariation() const { return gainVariation_.load(std::memory_order_relaxed); }
-    bool highQuality() const { return highQuality_.load(std::memory_order_relaxed); }
-    double wet() const { return wet_.load(std::memory_order_relaxed); }
-    double dry() const { return dry_.load(std::memory_order_relaxed); }
+    // Acquire loads: a value seen from a set being applied brings the
+    // sequence's odd mark with it (see read()).
+    int activeGrains() const { return activeGrains_.load(std::memory_order_acquire); }
+    double size() const { return size_.load(std::memory_order_acquire); }
+    double sizeVariation() const { return sizeVariation_.load(std::memory_order_acquire); }
+    double pitch() const { return pitch_.load(std::memory_order_acquire); }
+    double pitchVariation() const { return pitchVariation_.load(std::memory_order_acquire); }
+    double gain() const { return gain_.load(std::memory_order_acquire); }
+    double gainVariation() const { return gainVariation_.load(std::memory_order_acquire); }
+    bool highQuality() const { return highQuality_.load(std::memory_order_acquire); }
+    double wet() const { return wet_.load(std::memory_order_acquire); }
+    double dry() const { return dry_.load(std::memory_order_acquire); }
 
+    // Every value as it is now, possibly from two sets when one is being
+    // applied meanwhile.
     EngineSettingValues snapshot() const;
+    // One whole applied set into `out`; false, with `out` unspecified, when
+    // a set was being applied during the read. Never waits.
+    bool read(EngineSettingValues& out) const;
 
 private:
+    std::atomic<std::uint32_t> sequence_{0};
     std::atomic<int> activeGrains_{0};
     std::atomic<double> size_{35.0};
     std::atomic<double> sizeVariation_{0.0};

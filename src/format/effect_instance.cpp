@@ -173,20 +173,18 @@ void EffectInstance::renameProgram(const char* name) {
     effect_->setProgramName(copy);
 }
 
+// Straight into the caller's bytes, not through getChunk's one buffer, which
+// a save on another thread could be filling at the same time.
 std::vector<unsigned char> EffectInstance::saveBank() const {
-    void* data = nullptr;
-    const vst::Int32 size = effect_->getChunk(&data, false);
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    return size > 0 && bytes != nullptr ? std::vector<unsigned char>(bytes, bytes + size)
-                                        : std::vector<unsigned char>();
+    std::vector<unsigned char> bytes(bankSize());
+    effect_->copyChunk(false, bytes.data());
+    return bytes;
 }
 
 std::vector<unsigned char> EffectInstance::saveProgram() const {
-    void* data = nullptr;
-    const vst::Int32 size = effect_->getChunk(&data, true);
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    return size > 0 && bytes != nullptr ? std::vector<unsigned char>(bytes, bytes + size)
-                                        : std::vector<unsigned char>();
+    std::vector<unsigned char> bytes(programSize());
+    effect_->copyChunk(true, bytes.data());
+    return bytes;
 }
 
 std::size_t EffectInstance::bankSize() const { return static_cast<std::size_t>(effect_->bank().totalSize()); }
@@ -263,6 +261,11 @@ void EffectInstance::closeEditor() {
 }
 
 bool EffectInstance::isEditorOpen() const { return editorOpen_; }
+
+void* EffectInstance::editorNativeWindow() const {
+    const auto* editor = editorOpen_ ? dynamic_cast<const PluginEditor*>(effect_->getEditor()) : nullptr;
+    return editor != nullptr ? editor->nativeWindow() : nullptr;
+}
 
 bool EffectInstance::editorKey(int character, int virtualKey, bool down) {
     if (!editorOpen_) return false;

@@ -5,18 +5,34 @@
 // parent, and the effect's own calls back through HostEvents. Nothing here
 // names a format, so no adapter reaches into the engine or the editor.
 //
-// Threads: the processing calls belong to the audio thread and never
-// allocate, lock or call the host. Parameter writes, program changes and
-// state restores may come from any thread, the audio thread included. The
-// editor calls belong to one user-interface thread, and HostEvents are
-// called on it (from the editor's gestures). setSampleRate, setChannels
-// and reset rebuild the grains and must not overlap processing.
+// Threads (the effect's own rules, as every format's adapter may rely on):
+//   - Audio thread: process() never allocates, locks, waits or calls the
+//     host. It takes the parameters as one whole set at the start of each
+//     block; a set being published meanwhile counts from the next block.
+//   - Any thread, the audio thread included: setValue, setNormalisedValue,
+//     selectProgram and setBypass never wait. When another thread is
+//     changing the effect at that moment, the change is left pending and
+//     that thread applies it before it finishes. Reads (value,
+//     normalisedValue, currentProgram, programName, the texts) never wait
+//     either: a value that a write changes during the read is read again,
+//     so it comes whole unless four writes in a row land on the read; a
+//     program name read during a rename may mix the two names.
+//   - Any thread but the audio thread: restoreBank, restoreProgram,
+//     saveBank, saveProgram and renameProgram wait (yielding) for a change
+//     under way on another thread to finish, so a restore lands whole and a
+//     save never holds half of a write.
+//   - The user-interface thread, one for the instance's life: the editor
+//     calls; HostEvents are called on it (from the editor's gestures).
+//   - Not during processing, from one thread: setSampleRate, setChannels
+//     and reset, which rebuild the grains, and create and destruction.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sprinz_version.h>
 
 namespace sprinz {
 class GranularEffect;
@@ -60,7 +76,8 @@ public:
 
     static constexpr const char* kName = "Sprinz";
     static constexpr const char* kVendor = "ORVA";
-    static constexpr int kVendorVersion = 1000;  // 1.0.0, as the VST 2.4 build reports it
+    static constexpr const char* kVersion = SPRINZ_VERSION_TEXT;  // "1.0.0"
+    static constexpr int kVendorVersion = SPRINZ_VERSION_VST2;    // as the VST 2.4 build reports it
 
     // Parameters.
     int parameterCount() const;
@@ -117,6 +134,10 @@ public:
     void idleEditor();
     void closeEditor();
     bool isEditorOpen() const;
+    // The open editor's own window in the window system's terms (an X
+    // window id on Linux), for formats that hand it to the host; null
+    // while closed.
+    void* editorNativeWindow() const;
     // A key the host passes on (character, VST virtual key); true when the
     // editor used it.
     bool editorKey(int character, int virtualKey, bool down);

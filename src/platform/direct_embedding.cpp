@@ -20,6 +20,8 @@ Embedding openEmbedding(void* nativeParent, int, int) {
 
 WindowHandle embeddingParent(Embedding embedding) { return embedding != nullptr ? embedding->parent : nullptr; }
 
+void* embeddingNativeWindow(Embedding embedding) { return embedding != nullptr ? embedding->parent : nullptr; }
+
 void serviceEmbedding(Embedding) {}
 
 bool embeddingKey(Embedding, unsigned, char, bool) { return false; }

@@ -24,6 +24,10 @@ Embedding openEmbedding(void* nativeParent, int width, int height);
 // The parent for the editor's window; may be null on Windows, where the
 // host's handle is taken as it came.
 WindowHandle embeddingParent(Embedding embedding);
+// The editor's own window in the window system's terms, for hosts that ask
+// for it: the X window on X11, the parent as it came elsewhere. Null when
+// there is none.
+void* embeddingNativeWindow(Embedding embedding);
 // Delivers the pending input, paints and shows what changed; never waits.
 void serviceEmbedding(Embedding embedding);
 // A key that the host passes on instead of the window system (virtual key

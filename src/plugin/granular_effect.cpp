@@ -77,7 +77,6 @@ void GranularEffect::writeFactoryPrograms() {
         bank_.setName(program, kFactory[program].name);
         for (int i = 0; i < kParameterCount; ++i) {
             parameters_[i]->storeReal(bank_.cell(program, i), kFactory[program].values[i]);
-            bank_.refreshTexts(program, i);
         }
     }
 }
@@ -92,7 +91,11 @@ void GranularEffect::resetEngine() {
     stereoIn_ = isInputConnected(1);
     stereoOut_ = isOutputConnected(1);
     pool_.reset();
-    applyParameters(true);
+    publishParameters();
+    // No block runs now, so the audio thread's copy can be set from here
+    // (mixed only if another thread publishes right now, and then whole
+    // again from the first block).
+    if (!settings_.read(block_)) block_ = settings_.snapshot();
 }
 
 void GranularEffect::applyParameters(bool /*fromReset*/) {
@@ -118,7 +121,11 @@ vst::Int32 GranularEffect::canDo(char* text) {
 template <OutputMode Mode, typename Sample>
 void GranularEffect::run(Sample** inputs, Sample** outputs, vst::Int32 frames) {
     DenormalGuard guard;
-    processGrainBlock<Mode>(pool_, settings_, bypass_.load(std::memory_order_relaxed),
+    // A whole set or none: while another thread applies a set, this block
+    // keeps the last block's.
+    EngineSettingValues latest;
+    if (settings_.read(latest)) block_ = latest;
+    processGrainBlock<Mode>(pool_, block_, bypass_.load(std::memory_order_relaxed),
                             ChannelLayout{stereoIn_, stereoOut_}, inputs, outputs, frames);
 }
 

@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include <sprinz_version.h>
+
 #include "engine/block_processor.h"
 #include "engine/engine_settings.h"
 #include "engine/grain_pool.h"
@@ -42,11 +44,13 @@ public:
     void processDoubleReplacing(double** inputs, double** outputs, vst::Int32 frames) override;
     void process(float** inputs, float** outputs, vst::Int32 frames) override;
     bool setBypass(bool on) override;
-    vst::Int32 getVendorVersion() override { return 1000; }
+    vst::Int32 getVendorVersion() override { return SPRINZ_VERSION_VST2; }
     vst::Int32 canDo(char* text) override;
     vst::Int32 getPlugCategory() override { return vst::kPlugCategEffect; }
 
     const EngineSettings& settings() const { return settings_; }
+    // The set the last block ran with; the audio thread's, read it there.
+    const EngineSettingValues& blockSettings() const { return block_; }
     const Grain& grain(int i) const { return pool_.grain(i); }
     const GrainPool& pool() const { return pool_; }
     bool bypassed() const { return bypass_.load(std::memory_order_relaxed); }
@@ -60,6 +64,7 @@ private:
     void run(Sample** inputs, Sample** outputs, vst::Int32 frames);
 
     EngineSettings settings_;
+    EngineSettingValues block_;  // the audio thread's: the set its blocks use
     GrainPool pool_;
     std::atomic<bool> bypass_{false};
     bool stereoIn_ = true;

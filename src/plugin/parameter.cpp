@@ -10,15 +10,14 @@
 namespace sprinz {
 
 // Cells hold little-endian doubles at any alignment; every target is
-// little-endian, so a byte copy is the conversion. A host writes from any
-// thread while the editor's thread reads at paint time, and a cell may be
-// unaligned, so the copy goes byte by byte with relaxed atomic accesses: a
-// read during a write may mix the two values (the readers take any double,
-// as they must from a host), and the dirty mark set after the write brings
-// the final value to the screen at the next refresh.
+// little-endian, so a byte copy is the conversion. A cell in the bank is
+// written on one thread while others read it, and may be unaligned, so the
+// copy goes byte by byte with atomic accesses: release stores and acquire
+// loads, so a reader that sees any byte of a write also sees the write's
+// start mark in PluginBase's bank sequence and can tell a mixed read.
 double Parameter::load(const unsigned char* cell) const {
     unsigned char bytes[sizeof(double)];
-    for (std::size_t i = 0; i < sizeof bytes; ++i) bytes[i] = __atomic_load_n(cell + i, __ATOMIC_RELAXED);
+    for (std::size_t i = 0; i < sizeof bytes; ++i) bytes[i] = __atomic_load_n(cell + i, __ATOMIC_ACQUIRE);
     double x;
     std::memcpy(&x, bytes, sizeof x);
     return x;
@@ -27,7 +26,7 @@ double Parameter::load(const unsigned char* cell) const {
 void Parameter::store(unsigned char* cell, double x) const {
     unsigned char bytes[sizeof(double)];
     std::memcpy(bytes, &x, sizeof bytes);
-    for (std::size_t i = 0; i < sizeof bytes; ++i) __atomic_store_n(cell + i, bytes[i], __ATOMIC_RELAXED);
+    for (std::size_t i = 0; i < sizeof bytes; ++i) __atomic_store_n(cell + i, bytes[i], __ATOMIC_RELEASE);
 }
 
 void Parameter::format(char* text, std::size_t size, const unsigned char* cell) const {

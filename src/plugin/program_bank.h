@@ -1,7 +1,10 @@
 // Where all parameter values live: ten program records of a name and one
 // little-endian double per parameter, back to back in one block. The
-// records are also the chunk format. For every program and parameter the
-// bank keeps the display text and the labelled text, always current.
+// records are also the chunk format. Every byte of the block is read and
+// written with atomic accesses (release stores, acquire loads), since the
+// bank is written on one thread while others read it; PluginBase makes the
+// writes one at a time and tells readers when one is under way. Texts are
+// made from the values when asked for; the bank keeps none.
 #pragma once
 
 #include <memory>
@@ -17,6 +20,7 @@ public:
     static constexpr int kDisplaySize = 276;    // display text buffer
     static constexpr int kLabelledSize = 285;   // labelled text buffer
     static constexpr int kTextLimit = 276;      // limit both texts are written with
+    static constexpr int kAllPrograms = -1;     // copyOut/copyIn: the whole bank
 
     using ParameterList = std::vector<std::unique_ptr<Parameter>>;
 
@@ -46,28 +50,22 @@ public:
     void copyName(int program, char* text) const;
     void setName(int program, const char* name);
 
-    const char* displayText(int program, int parameter) const {
-        return &display_[textIndex(program, parameter) * kDisplaySize];
-    }
-    const char* labelledText(int program, int parameter) const {
-        return &labelled_[textIndex(program, parameter) * kLabelledSize];
-    }
-    void refreshTexts(int program, int parameter);
-    void refreshAllTexts();
+    // One program's record (stride() bytes) or, for kAllPrograms, the whole
+    // bank (totalSize() bytes), out of or into plain memory.
+    void copyOut(int program, unsigned char* out) const;
+    void copyIn(int program, const unsigned char* in);
+    // Plain memory of the bank's size that chunks are handed out in.
+    unsigned char* chunkBuffer() { return chunk_.get(); }
 
 private:
-    int textIndex(int program, int parameter) const { return parameter + program * parameterCount_; }
-
     const ParameterList& parameters_;
     int programCount_ = 0;
     int parameterCount_ = 0;
-    int cellCount_ = 0;
     std::unique_ptr<unsigned char[]> data_;
+    std::unique_ptr<unsigned char[]> chunk_;
     int stride_ = 0;
     int totalSize_ = 0;
     std::vector<int> offsets_;
-    std::vector<char> display_;
-    std::vector<char> labelled_;
 };
 
 }  // namespace sprinz

@@ -2,6 +2,8 @@
 // record's entries and the 2.0 dispatcher opcodes into virtual operations.
 #pragma once
 
+#include <atomic>
+
 #include "vst/aeffect.h"
 
 namespace vst {
@@ -103,7 +105,9 @@ protected:
     Int32 blockSize_ = 1024;
     Int32 numPrograms_;
     Int32 numParams_;
-    Int32 curProgram_ = 0;
+    // Atomic: a host may change the program on one thread while another
+    // reads or writes the current program's values.
+    std::atomic<Int32> curProgram_{0};
     AEffect cEffect_{};
 };
 

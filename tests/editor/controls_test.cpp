@@ -321,7 +321,7 @@ protected:
 TEST_F(FineReadOutTest, TheTextRedrawsOnlyForChangesBeyondAThousandth) {
     const std::vector<std::uint32_t> half = shown();
     effect.setParameter(0, 0.5005f);
-    EXPECT_STREQ(effect.labelledText(0), "0.5005");
+    EXPECT_EQ(effect.labelledText(0), "0.5005");
     EXPECT_EQ(shown(), half);  // still "0.5000"
     // Composed again, the read-out does show the new text.
     window->setPage(1);

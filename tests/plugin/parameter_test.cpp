@@ -40,7 +40,7 @@ TEST(ParameterTest, NamesLabelsAndDefaults) {
     EXPECT_FLOAT_EQ(p.get(0), 0.5f);
     EXPECT_STREQ(effectOf(p).parameter(7)->caption(), "High Quality");
     EXPECT_STREQ(effectOf(p).parameter(1)->caption(), "Size");
-    EXPECT_STREQ(effectOf(p).labelledText(8), "50 %");
+    EXPECT_EQ(effectOf(p).labelledText(8), "50 %");
 }
 
 TEST(ParameterTest, HostGetsBackWhatItWroteWhileTheEngineUsesTheStep) {
@@ -108,7 +108,7 @@ TEST(ParameterTest, LongDisplayTextsReachTheHostCutWithAnEllipsis) {
     const std::string shown = p.display(8);
     EXPECT_EQ(shown.size(), 32u);
     EXPECT_EQ(shown.substr(29), "...");
-    EXPECT_EQ(shown.substr(0, 29), std::string(effectOf(p).displayText(8)).substr(0, 29));
+    EXPECT_EQ(shown.substr(0, 29), effectOf(p).displayText(8).substr(0, 29));
 }
 
 TEST(ParameterTest, BadIndicesAndNullTextsChangeNothing) {

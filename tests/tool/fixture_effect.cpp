@@ -2,7 +2,9 @@
 // against the record. Built twice: well behaved, and with FIXTURE_FAULTY
 // with one fault per check: a label written past its limit, a crash in
 // effGetChunk, a hang in processDoubleReplacing, and a state that stays
-// NaN once NaN came in.
+// NaN once NaN came in. Built a third time with FIXTURE_OVERWRITING,
+// whose only fault is in the deprecated accumulating process: it
+// overwrites its output instead of adding to it.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -53,7 +55,12 @@ void run(vst::AEffect* e, Sample** in, Sample** out, vst::Int32 frames, bool add
 }
 
 void VST_CALL processReplacing(vst::AEffect* e, float** in, float** out, vst::Int32 n) { run(e, in, out, n, false); }
-void VST_CALL process(vst::AEffect* e, float** in, float** out, vst::Int32 n) { run(e, in, out, n, true); }
+#if defined(FIXTURE_OVERWRITING)
+constexpr bool kAccumulates = false;
+#else
+constexpr bool kAccumulates = true;
+#endif
+void VST_CALL process(vst::AEffect* e, float** in, float** out, vst::Int32 n) { run(e, in, out, n, kAccumulates); }
 void VST_CALL processDouble(vst::AEffect* e, double** in, double** out, vst::Int32 n) {
 #if defined(FIXTURE_FAULTY)
     for (volatile bool forever = true; forever;) {

@@ -1,5 +1,5 @@
 # sprinz validate end to end, run by ctest as a script:
-#   cmake -DSPRINZ=... -DGOOD=... -DFAULTY=... -DEMULATOR=... -DWORK=... -P validate_cli_test.cmake
+#   cmake -DSPRINZ=... -DGOOD=... -DFAULTY=... -DOVERWRITING=... -DEMULATOR=... -DWORK=... -P validate_cli_test.cmake
 # A well-behaved effect passes every check; an effect with a fault for
 # several checks fails exactly those, its crash and its hang among them, and
 # the validator carries on to the summary. Bad options and a missing
@@ -27,7 +27,7 @@ expect_lines("${good_OUT}"
   "ok - bypass\n"
   "ok - state\n"
   "ok - editor # skip: the effect announces no editor"
-  "11 passed, 0 failed\n$")
+  "11 passed, 0 warned, 0 failed\n$")
 
 run(bad ${SPRINZ} validate --plugin ${FAULTY} --seconds 1 --timeout 5)
 if(NOT bad EQUAL 1)
@@ -44,7 +44,24 @@ expect_lines("${bad_OUT}"
   # A sanitizer build ends the child with its report instead of the signal.
   "not ok - state: (crashed \\((signal 11 SIGSEGV|exception 0xC0000005 access violation)\\)|ended with exit status)"
   "not ok - threads: effGetParamLabel"
-  "5 passed, 6 failed\n$")
+  "5 passed, 0 warned, 6 failed\n$")
+
+# A fault in the deprecated accumulating entry is a warning: the run passes,
+# and fails only with --strict.
+run(warn ${SPRINZ} validate --plugin ${OVERWRITING} --only processing)
+if(NOT warn EQUAL 0)
+  message(FATAL_ERROR "validate on the overwriting effect: exit status ${warn}, expected 0:\n${warn_OUT}${warn_ERR}")
+endif()
+expect_lines("${warn_OUT}"
+  "warn - processing: process, the accumulating entry, overwrites its output instead of adding to it \\(a deprecated entry most hosts never call\\)\n"
+  "0 passed, 1 warned, 0 failed\n$")
+run(strict ${SPRINZ} validate --plugin ${OVERWRITING} --only processing --strict)
+if(NOT strict EQUAL 1)
+  message(FATAL_ERROR "validate --strict on the overwriting effect: exit status ${strict}, expected 1:\n${strict_OUT}")
+endif()
+expect_lines("${strict_OUT}"
+  "not ok - processing: process, the accumulating entry, overwrites [^\n]*\\(a warning; --strict fails it\\)\n"
+  "0 passed, 0 warned, 1 failed\n$")
 
 expect(2 "unknown option" ${SPRINZ} validate --frobnicate)
 expect(2 "unknown check 'nope'" ${SPRINZ} validate --only nope)

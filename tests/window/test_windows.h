@@ -171,9 +171,13 @@ private:
 class FakeEffect : public TextEntryClient {
 public:
     explicit FakeEffect(Log* log) : log_(log) {}
-    const char* displayText(int index) const override {
+    bool displayText(int index, char* text, std::size_t size) const override {
         const auto it = texts.find(index);
-        return it != texts.end() ? it->second.c_str() : nullptr;
+        if (it == texts.end() || size == 0) return false;
+        const std::size_t n = it->second.size() < size - 1 ? it->second.size() : size - 1;
+        it->second.copy(text, n);
+        text[n] = '\0';
+        return true;
     }
     void writeParameterText(int index, const char* text) override {
         log_->push_back("effect:write " + std::to_string(index) + " " + text);

@@ -6,12 +6,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "check_result.h"
+
 namespace sprinz::tool {
+
+class EditorParent;
 
 struct HostedParameter {
     std::string id;      // the format's key: an LV2 symbol, a CLAP or VST 3 id as text
@@ -28,6 +33,32 @@ struct ParameterEvent {
     int frame = 0;
     int index = 0;
     double value = 0.0;
+};
+
+// What the main thread may do while another thread is in `process`, as the
+// format allows; the validator's threads check does exactly these.
+struct ConcurrentCalls {
+    bool setValue = false;      // a parameter change the host queues for the audio thread
+    bool saveState = false;
+    bool restoreState = false;
+    bool texts = true;          // valueText and textValue
+};
+
+// A check of one format's own, which `sprinz validate` runs after the
+// shared ones, each in a process of its own. It opens the plug-in itself.
+struct FormatCheckContext {
+    std::string plugin;         // the --plugin argument
+    std::uint64_t seed = 1;
+    int seconds = 2;
+    // A window for an editor to open in (see editor_parent.h); null with
+    // `why` set where there is none.
+    std::unique_ptr<EditorParent> (*makeEditorParent)(const char* title, int width, int height,
+                                                      std::string& why) = nullptr;
+};
+struct FormatCheck {
+    std::string name;
+    std::function<CheckResult(const FormatCheckContext&)> run;
+    bool timed = false;         // runs for --seconds
 };
 
 class HostedPlugin {
@@ -48,7 +79,8 @@ public:
     virtual int parameterCount() const = 0;
     virtual HostedParameter parameter(int index) const = 0;
     virtual double value(int index) const = 0;
-    // Outside the processing calls, from the main thread.
+    // From the main thread: outside the processing calls, or beside them
+    // where concurrentCalls() says so.
     virtual void setValue(int index, double value) = 0;
     virtual std::optional<std::string> valueText(int index, double value) const = 0;
     virtual std::optional<double> textValue(int index, const std::string& text) const = 0;
@@ -74,6 +106,11 @@ public:
     virtual bool openEditor(void* /*parent*/) { return false; }
     virtual void idleEditor() {}
     virtual void closeEditor() {}
+
+    // What may overlap processing; see ConcurrentCalls.
+    virtual ConcurrentCalls concurrentCalls() const { return {}; }
+    // The format's own checks, run after the shared ones.
+    virtual std::vector<FormatCheck> formatChecks() const { return {}; }
 };
 
 // What a --plugin argument names.

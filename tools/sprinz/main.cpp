@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include <sprinz_version.h>
+
 #include "audio_file.h"
 #include "editor_command.h"
 #include "editor_script.h"
 #include "host.h"
+#include "hosted_commands.h"
 #include "info.h"
 #include "options.h"
 #include "platform/host_stdio.h"
@@ -37,7 +40,9 @@ const char kGeneralHelp[] =
     "       sprinz --help | --version\n"
     "\n"
     "sprinz is a command-line VST 2.4 host. It hosts the Sprinz granular effect\n"
-    "built into it, or any VST 2.4 effect binary given with --plugin.\n"
+    "built into it, or any VST 2.4 effect binary given with --plugin. info,\n"
+    "render and validate also take an LV2 plug-in: its bundle folder (*.lv2) or\n"
+    "its URI, found on LV2_PATH.\n"
     "\n"
     "Commands:\n"
     "  info     list what the effect announces: its record, names and versions,\n"
@@ -73,8 +78,16 @@ const char kInfoHelp[] =
     "\n"
     "Options:\n"
     "  --plugin PATH   load the VST 2.4 plug-in binary at PATH instead of the\n"
-    "                  built-in Sprinz\n"
-    "  -h, --help      show this text\n";
+    "                  built-in Sprinz, or an LV2 plug-in by bundle folder or\n"
+    "                  URI\n"
+    "  -h, --help      show this text\n"
+    "\n"
+    "For an LV2 plug-in the lines are plugin, format, identifier, name, vendor,\n"
+    "version, inputs, outputs, latency, tail, parameters, programs (its\n"
+    "presets), editor (yes where it has an X11 UI); then 'parameter INDEX id\n"
+    "SYMBOL name TEXT unit TEXT minimum N maximum N default N steps N [toggle]\n"
+    "[notAutomatable] display TEXT' for each control input and 'program INDEX\n"
+    "NAME' for each preset.\n";
 
 const char kRenderHelp[] =
     "usage: sprinz render IN OUT [OPTIONS]\n"
@@ -110,7 +123,13 @@ const char kRenderOptionsHelp[] =
     "                    'sprinz preset --help'\n"
     "  --force           load a --preset file made for another effect\n"
     "  --plugin PATH     host the VST 2.4 plug-in binary at PATH instead of the\n"
-    "                    built-in Sprinz\n"
+    "                    built-in Sprinz, or an LV2 plug-in by bundle folder or\n"
+    "                    URI: it starts at IN's rate with --block as its longest\n"
+    "                    block, then --program picks one of its presets and --set\n"
+    "                    takes a parameter's name or symbol and a number (a unit\n"
+    "                    after it allowed) or a scale point's label; processing\n"
+    "                    is in single precision, and --preset and --bypass are\n"
+    "                    for VST 2.4 plug-ins only\n"
     "  -h, --help        show this text\n";
 
 const char kPresetHelp[] =
@@ -146,7 +165,13 @@ const char kPresetHelp[] =
     "                    of that program; repeatable, applied in order\n"
     "  --force           show: load a file made for another effect all the same\n"
     "  --plugin PATH     host the VST 2.4 plug-in binary at PATH instead of the\n"
-    "                    built-in Sprinz\n"
+    "                    built-in Sprinz, or an LV2 plug-in by bundle folder or\n"
+    "                    URI: it starts at IN's rate with --block as its longest\n"
+    "                    block, then --program picks one of its presets and --set\n"
+    "                    takes a parameter's name or symbol and a number (a unit\n"
+    "                    after it allowed) or a scale point's label; processing\n"
+    "                    is in single precision, and --preset and --bypass are\n"
+    "                    for VST 2.4 plug-ins only\n"
     "  -h, --help        show this text\n";
 
 const char kPngHelp[] =
@@ -242,7 +267,7 @@ int main(int argc, char** argv) {
     if (!error.empty()) return fail(kExitBadInput, error);
 
     if (line.version) {
-        std::printf("sprinz %s\n", SPRINZ_VERSION);
+        std::printf("sprinz %s\n", SPRINZ_VERSION_TEXT);
         return kExitOk;
     }
     if (line.help) {
@@ -260,7 +285,8 @@ int main(int argc, char** argv) {
     std::string failure;
     if (line.command == Command::Info) {
         std::string report;
-        const int status = runInfo(line.info, builtIn, report, failure);
+        const int status = isHostedPlugin(line.info.plugin) ? runHostedInfo(*line.info.plugin, report, failure)
+                                                            : runInfo(line.info, builtIn, report, failure);
         if (status != kExitOk) return fail(status, failure);
         std::fputs(report.c_str(), stdout);
         return std::fflush(stdout) == 0 ? kExitOk : fail(kExitFailed, "cannot write the report");
@@ -291,6 +317,7 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? kExitOk : fail(kExitFailed, "cannot write the report");
     }
     const BuiltInEffect renderOnly{&renderPluginMain, &sprinz::setRandomSeed};
-    const int status = runRender(line.render, renderOnly, failure);
+    const int status = isHostedPlugin(line.render.plugin) ? runHostedRender(line.render, failure)
+                                                          : runRender(line.render, renderOnly, failure);
     return status == kExitOk ? kExitOk : fail(status, failure);
 }

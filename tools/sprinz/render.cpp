@@ -2,48 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <random>
 #include <vector>
 
 #include "audio_file.h"
 #include "preset_command.h"
 #include "progress.h"
+#include "temporary_output.h"
 
 namespace sprinz::tool {
 
 namespace {
-
-// The output under a temporary name beside it, removed unless committed.
-class TemporaryOutput {
-public:
-    explicit TemporaryOutput(const std::string& target) : target_(target) {
-        std::random_device random;
-        for (int attempt = 0; attempt < 16; ++attempt) {
-            char suffix[32];
-            std::snprintf(suffix, sizeof suffix, ".sprinz-%08x.tmp", static_cast<unsigned>(random()));
-            path_ = target + suffix;
-            std::FILE* existing = std::fopen(path_.c_str(), "rb");
-            if (existing == nullptr) break;
-            std::fclose(existing);
-        }
-    }
-    ~TemporaryOutput() {
-        if (!committed_) std::remove(path_.c_str());
-    }
-    TemporaryOutput(const TemporaryOutput&) = delete;
-    TemporaryOutput& operator=(const TemporaryOutput&) = delete;
-
-    const std::string& path() const { return path_; }
-    bool commit() {
-        committed_ = platform::replaceFile(path_.c_str(), target_.c_str());
-        return committed_;
-    }
-
-private:
-    std::string target_;
-    std::string path_;
-    bool committed_ = false;
-};
 
 // Buffers for every pin of the effect. Pins beyond the file's channels get
 // silence in, and their output is dropped.

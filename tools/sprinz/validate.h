@@ -18,6 +18,7 @@ struct ValidateOptions {
     std::uint64_t seed = 1;
     std::optional<std::string> only;
     int timeout = 180;  // seconds a check may take before it counts as hung
+    bool strict = false;  // a warning fails the run
     // Hidden: run the one check here and write its line into this file.
     std::optional<std::string> child;
     bool help = false;
@@ -29,8 +30,8 @@ extern const char kValidateHelp[];
 std::string parseValidateOptions(const std::vector<std::string>& args, ValidateOptions& options);
 
 // The whole command: the report on stdout, errors on stderr; answers the
-// exit status (0 all passed, 1 a check failed, 2 bad options or a plug-in
-// that does not load).
+// exit status (0 none failed, 1 a check failed, or warned under --strict,
+// 2 bad options or a plug-in that does not load).
 int runValidate(const std::vector<std::string>& args, const BuiltInEffect& builtIn);
 
 }  // namespace sprinz::tool

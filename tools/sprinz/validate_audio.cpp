@@ -19,6 +19,9 @@ namespace {
 constexpr int kBlock = 512;
 constexpr int kRate = 44100;
 constexpr int kRecoverySeconds = 5;  // clean input must bring finite output back within this
+// The accumulating entry is deprecated and most hosts never call it: its
+// faults are warnings.
+const char kDeprecated[] = " (a deprecated entry most hosts never call)";
 
 enum class Entry { Replacing, Double, Accumulating };
 
@@ -236,13 +239,14 @@ CheckResult checkProcessing(const ValidateTarget& target) {
             if (target.seed != nullptr) {
                 const std::vector<double> fromZero = render(target, Entry::Accumulating, kBlocks, 0.0f, error);
                 const std::string why = agree(fromZero, 0.0, false, "process (accumulating)");
-                if (!why.empty()) return failed(why);
+                if (!why.empty()) return warned(why + kDeprecated);
             }
             // Onto a filled output the sum is rounded once more.
             const std::string why = agree(added, kPrefill, false, "process (accumulating onto 0.25)", 1e-5 * (1.0 + level));
             if (!why.empty() && exact && firstDifference(single, added, 0.0, 1e-5 * (1.0 + level), false) < 0)
-                return failed("process, the accumulating entry, overwrites its output instead of adding to it");
-            if (!why.empty()) return failed(why);
+                return warned("process, the accumulating entry, overwrites its output instead of adding to it" +
+                              std::string(kDeprecated));
+            if (!why.empty()) return warned(why + kDeprecated);
         }
     }
     if (target.seed != nullptr) return passed(note.empty() ? "seeded, bit for bit" : note);

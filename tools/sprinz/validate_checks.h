@@ -5,19 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "check_result.h"
 #include "validate_host.h"
 
 namespace sprinz::tool {
-
-struct CheckResult {
-    enum class Verdict { Pass, Fail, Skip };
-    Verdict verdict = Verdict::Pass;
-    std::string detail;  // a note on a pass, the reason of a skip or failure
-};
-
-inline CheckResult passed(std::string note = "") { return {CheckResult::Verdict::Pass, std::move(note)}; }
-inline CheckResult failed(std::string why) { return {CheckResult::Verdict::Fail, std::move(why)}; }
-inline CheckResult skipped(std::string why) { return {CheckResult::Verdict::Skip, std::move(why)}; }
 
 using CheckFunction = CheckResult (*)(const ValidateTarget& target);
 

@@ -286,6 +286,12 @@ Embedding openEmbedding(void* nativeParent, int width, int height) {
 
 WindowHandle embeddingParent(Embedding embedding) { return embedding != nullptr ? embedding->root : nullptr; }
 
+void* embeddingNativeWindow(Embedding embedding) {
+    if (embedding == nullptr) return nullptr;
+    if (embedding->direct) return embedding->root;
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(embedding->window));
+}
+
 void serviceEmbedding(Embedding embedding) {
     if (embedding == nullptr || embedding->direct || !alive(*embedding)) return;
     EmbeddingObject& e = *embedding;

@@ -28,8 +28,9 @@ void TextEntryBox::show(int left, int top, int right, int bottom) {
     platform::sendMessage(box, platform::wm::kSetFont, reinterpret_cast<platform::WParam>(font_), 0);
     platform::setWindowBounds(box, left, top, std::abs(right - left), std::abs(bottom - top));
     if (parameter_ >= 0) {
-        const char* value = effect_ != nullptr ? effect_->displayText(parameter_) : nullptr;
-        platform::setWindowText(box, value != nullptr ? value : "");
+        char value[TextEntryClient::kDisplayTextSize];
+        const bool shown = effect_ != nullptr && effect_->displayText(parameter_, value, sizeof value);
+        platform::setWindowText(box, shown ? value : "");
     }
     platform::sendMessage(box, platform::em::kSetSel, 0, -1);
     // Cleared before the box can lose the focus again, so that an earlier

@@ -3,14 +3,20 @@
 // they are; the automation report is the control framework's.
 #pragma once
 
+#include <cstddef>
+
 namespace sprinz {
 
 class TextEntryClient {
 public:
+    // Room for the longest display text a parameter makes, with the
+    // terminator.
+    static constexpr std::size_t kDisplayTextSize = 276;
+
     virtual ~TextEntryClient() = default;
-    // The parameter's cached display text (without its unit label) for the
-    // current program; null for no text.
-    virtual const char* displayText(int index) const = 0;
+    // The parameter's display text (without its unit label) for the current
+    // program, made now into `text` (`size` bytes); false for no text.
+    virtual bool displayText(int index, char* text, std::size_t size) const = 0;
     // Parses the text and stores the value for the current program.
     virtual void writeParameterText(int index, const char* text) = 0;
     // Tells the host the parameter's value as it is now.

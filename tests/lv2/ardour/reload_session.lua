@@ -1,0 +1,23 @@
+-- Loads the session again, prints Sprinz's parameter values as
+-- "param INDEX VALUE", renders six seconds of the master bus to
+-- FOLDER/export/render.wav, and saves the session once more.
+--   ardour7-lua reload_session.lua FOLDER
+local folder = arg[1]
+AudioEngine:set_backend("JACK", "", "")
+AudioEngine:start(false)
+assert(load_session(folder, "lv2"), "cannot load the session")
+for route in Session:get_routes():iter() do
+  local fx = route:nth_plugin(1)
+  if not fx:isnil() and fx:display_name() == "Sprinz" then
+    for k = 0, 8 do print("param", k, (ARDOUR.LuaAPI.get_processor_param(fx, k))) end
+  end
+end
+local export = Session:simple_export()
+export:set_name("render")
+export:set_folder(folder .. "/export")
+export:set_range(0, 6 * 44100)
+assert(export:set_preset("75969a1c-3133-4694-864b-a1fa50e43348"), "no WAV export preset")  -- "WAV @ session-rate"
+assert(export:run_export(), "the export failed")
+Session:save_state("", false, false, false, false, false)
+close_session()
+print("reloaded")
