@@ -17,7 +17,7 @@ packages=(
   dpkg-dev zip sox
   g++-aarch64-linux-gnu qemu-user
   libsndfile1-dev:arm64 libfreetype-dev:arm64 libfontconfig-dev:arm64 libpng-dev:arm64
-  libxcb1-dev:arm64 libxcb-xtest0-dev:arm64
+  libxcb1-dev:arm64 libxcb-xtest0-dev:arm64 lv2-dev:arm64
 )
 case "$what" in
   build) ;;
