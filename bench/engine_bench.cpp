@@ -124,10 +124,10 @@ void oneSecond(benchmark::State& state, Setup setup, int program, Input input, E
     closeEffect(e);
 }
 
-// The worst case with the pool set up on one kernel form.
-void worstCaseOn(benchmark::State& state, const sprinz::GrainKernels* form) {
+// A case with the pool set up on one kernel form.
+void onForm(benchmark::State& state, const sprinz::GrainKernels* form, Setup setup, int program) {
     sprinz::grain_kernels::choose(form);
-    oneSecond(state, Setup::WorstCase, 2, Input::Noise);
+    oneSecond(state, setup, program, Input::Noise);
     sprinz::grain_kernels::choose(nullptr);
 }
 
@@ -174,14 +174,23 @@ void blockTimes(benchmark::State& state) {
 }
 BENCHMARK(blockTimes)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// One worst-case entry per kernel form this processor runs.
+// The worst case, Helium and Devilish once on every kernel form this
+// processor runs.
 const int kFormsRegistered = [] {
     const sprinz::GrainKernels* forms[sprinz::grain_kernels::kMaxForms];
     const int count = sprinz::grain_kernels::available(forms);
-    for (int i = 0; i < count; ++i)
-        benchmark::RegisterBenchmark((std::string("oneSecond/WorstCase/") + forms[i]->name).c_str(), worstCaseOn,
-                                     forms[i])
-            ->Unit(benchmark::kMillisecond);
+    struct Case {
+        const char* name;
+        Setup setup;
+        int program;
+    };
+    const Case cases[] = {{"WorstCase", Setup::WorstCase, 2}, {"Helium", Setup::Program, 1},
+                          {"Devilish", Setup::Program, 0}};
+    for (const Case& c : cases)
+        for (int i = 0; i < count; ++i)
+            benchmark::RegisterBenchmark((std::string("oneSecond/") + c.name + "/" + forms[i]->name).c_str(),
+                                         onForm, forms[i], c.setup, c.program)
+                ->Unit(benchmark::kMillisecond);
     return count;
 }();
 

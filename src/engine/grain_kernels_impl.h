@@ -118,24 +118,33 @@ inline L playPass(const double* pairs, double size, int lastIndex, const double*
     int index[S];
     L t[S / P];
     const bool successive = splitPass<L>(ph, size, lastIndex, index, t);
-    L v;
-    for (int r = 0; r < S / P; ++r) {
-        if (successive) {
-            const double* p = pairs + 2 * (index[0] + r * P);
-            v = HighQuality ? cubicOf(L::load(p - 2), L::load(p), L::load(p + 2), L::load(p + 4), t[r])
-                            : linearOf(L::load(p), L::load(p + 2), t[r]);
-        } else {
+    // Every register of the pass is read back before the sum is touched:
+    // the sum may lie anywhere, so a store to it would make the compiler
+    // load the recording's pairs again.
+    L v[S / P];
+    if (successive) {
+        const double* p = pairs + 2 * index[0];
+        L x[S + 3];
+        for (int m = 0; m < S + 3; ++m) x[m] = L::load(p + 2 * (m - 1));
+        for (int r = 0; r < S / P; ++r) {
+            const int m = r * P + 1;
+            v[r] = HighQuality ? cubicOf(x[m - 1], x[m], x[m + 1], x[m + 2], t[r]) : linearOf(x[m], x[m + 1], t[r]);
+        }
+    } else {
+        for (int r = 0; r < S / P; ++r) {
             const double* at[P];
             for (int k = 0; k < P; ++k) at[k] = pairs + 2 * index[r * P + k];
-            v = HighQuality
-                    ? cubicOf(L::gather(at, -2), L::gather(at, 0), L::gather(at, 2), L::gather(at, 4), t[r])
-                    : linearOf(L::gather(at, 0), L::gather(at, 2), t[r]);
+            v[r] = HighQuality
+                       ? cubicOf(L::gather(at, -2), L::gather(at, 0), L::gather(at, 2), L::gather(at, 4), t[r])
+                       : linearOf(L::gather(at, 0), L::gather(at, 2), t[r]);
         }
-        v = v * g;
-        double* s = sum + 2 * r * P;
-        (L::load(s) + v).store(s);
     }
-    return v;
+    for (int r = 0; r < S / P; ++r) {
+        v[r] = v[r] * g;
+        double* s = sum + 2 * r * P;
+        (L::load(s) + v[r]).store(s);
+    }
+    return v[S / P - 1];
 }
 
 template <class L, bool HighQuality>
@@ -163,8 +172,13 @@ double playRun(const double* pairs, int n, double phase, double step, double gai
         }
         // Samples j = 0 .. length-1 of this stretch sit at phase + j * d.
         const int length = uniform - uniform % S;
+        double j[S];  // done + j, exact: whole numbers far below 2^53
+        for (int m = 0; m < S; ++m) j[m] = m;
         for (int done = 0; done < length; done += S) {
-            for (int j = 0; j < S; ++j) ph[j] = phase + static_cast<double>(done + j) * d;
+            for (int m = 0; m < S; ++m) {
+                ph[m] = phase + j[m] * d;
+                j[m] += S;
+            }
             v = playPass<L, HighQuality>(pairs, size, lastIndex, ph, g, sum + 2 * (k + done));
         }
         phase += static_cast<double>(length) * d;
