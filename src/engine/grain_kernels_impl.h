@@ -305,6 +305,8 @@ void runChains(FilterChain<L>* chains, int chainCount) {
     }
 }
 
+constexpr int kMaxChains = 4;
+
 template <class L>
 void filterAndWindow(ShapeJob* jobs, int count) {
     constexpr int P = L::kPairs;
@@ -329,10 +331,15 @@ void filterAndWindow(ShapeJob* jobs, int count) {
     }
     bool shared = true;
     for (int i = 1; i < count; ++i) shared = shared && jobs[i].window == jobs[0].window;
-    if (shared)
-        runChains<L, true>(chains, chainCount);
-    else
-        runChains<L, false>(chains, chainCount);
+    // At most kMaxChains chains in one loop: their recursions' state stays
+    // in registers, and that many already hide each one's latency.
+    for (int first = 0; first < chainCount; first += kMaxChains) {
+        const int group = chainCount - first < kMaxChains ? chainCount - first : kMaxChains;
+        if (shared)
+            runChains<L, true>(chains + first, group);
+        else
+            runChains<L, false>(chains + first, group);
+    }
     for (int c = 0; c < chainCount; ++c) chains[c].save();
 }
 
