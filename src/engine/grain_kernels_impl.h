@@ -305,7 +305,7 @@ void runChains(FilterChain<L>* chains, int chainCount) {
     }
 }
 
-constexpr int kMaxChains = 4;
+constexpr int kMaxChains = 3;
 
 template <class L>
 void filterAndWindow(ShapeJob* jobs, int count) {
@@ -331,8 +331,9 @@ void filterAndWindow(ShapeJob* jobs, int count) {
     }
     bool shared = true;
     for (int i = 1; i < count; ++i) shared = shared && jobs[i].window == jobs[0].window;
-    // At most kMaxChains chains in one loop: their recursions' state stays
-    // in registers, and that many already hide each one's latency.
+    // At most kMaxChains chains in one loop: more spill their recursions'
+    // state to the stack at every step, and three already hide each one's
+    // latency.
     for (int first = 0; first < chainCount; first += kMaxChains) {
         const int group = chainCount - first < kMaxChains ? chainCount - first : kMaxChains;
         if (shared)
