@@ -155,6 +155,17 @@ double playRun(const double* pairs, int n, double phase, double step, double gai
     const int lastIndex = n - 1;
     const L g = L::set1(gain);
     L v;
+    if constexpr (S == 1) {
+        // One sample a pass: the chain of additions costs no more than
+        // the stretches' multiplications, and needs no stretches.
+        for (int k = 0; k < count; ++k) {
+            double ph[1] = {phase};
+            v = playPass<L, HighQuality>(pairs, size, lastIndex, ph, g, sum + 2 * k);
+            phase += step;
+        }
+        v.storeLastPair(last);
+        return phase;
+    }
     int k = 0;
     while (count - k >= S) {
         double d;
