@@ -175,8 +175,8 @@ void GrainPool::record(int grain, const Run& run) {
 void GrainPool::shapePending(int* firstRun) {
     // The chunk's opening record and finish runs, done first: nothing of
     // those grains plays before them, so no sum changes order.
-    int grains[kGrainCount], targets[kGrainCount];
-    int count = 0;
+    int grains[kGrainCount], targets[kGrainCount], soon[kGrainCount];
+    int count = 0, soonCount = 0;
     for (int i = 0; i < kGrainCount; ++i) {
         firstRun[i] = 0;
         if (runCount_[i] >= 2 && runs_[i][0].kind == RunKind::Record && runs_[i][1].kind == RunKind::Finish &&
@@ -187,10 +187,24 @@ void GrainPool::shapePending(int* firstRun) {
         }
         if (!pending_[i] || firstRun[i] >= runCount_[i] || runs_[i][firstRun[i]].kind != RunKind::Play) continue;
         const int target = shapeTarget(i, runs_[i][firstRun[i]]);
-        if (target <= shaped_[i]) continue;
+        if (target <= shaped_[i]) {
+            // Needs nothing yet, but would within a stretch: a candidate to
+            // go along with the grains that do.
+            if (shapeTarget(i, runs_[i][firstRun[i]], kShapeStep) > shaped_[i]) soon[soonCount++] = i;
+            continue;
+        }
         grains[count] = i;
         targets[count++] = target;
     }
+    // Small chunks see few grains reach their next stretch at once, and a
+    // loop of one or two recursions waits on each one's latency; the grains
+    // that will need a stretch soon take theirs now, side by side.
+    if (count > 0)
+        for (int k = 0; k < soonCount; ++k) {
+            const int i = soon[k];
+            grains[count] = i;
+            targets[count++] = shaped_[i] + kShapeStep < pendingSize_[i] ? shaped_[i] + kShapeStep : pendingSize_[i];
+        }
     shapeInRounds(grains, targets, count);
 }
 
@@ -226,10 +240,10 @@ void GrainPool::shapeInRounds(int* grains, const int* targets, int count) {
 // How far the recording must be shaped before `play` runs: past every pair
 // it reads (three after the furthest position, with room for rounding), in
 // whole stretches; all of it once the read-back comes near its end, where
-// the silence after it is read too.
-int GrainPool::shapeTarget(int i, const Run& play) const {
+// the silence after it is read too. `ahead` pairs further on, asked for.
+int GrainPool::shapeTarget(int i, const Run& play, int ahead) const {
     const int n = pendingSize_[i];
-    const double furthest = (play.phase + (play.length + 1.0) * play.step) * n * (1.0 + 1e-9);
+    const double furthest = (play.phase + (play.length + 1.0) * play.step) * n * (1.0 + 1e-9) + ahead;
     if (!(furthest < n - kShapeStep)) return n;
     const int needed = static_cast<int>(furthest) + 4;
     const int target = (needed + kShapeStep - 1) / kShapeStep * kShapeStep;

@@ -78,7 +78,7 @@ private:
     void record(int grain, const Run& run);
     void shapePending(int* firstRun);
     void defer(int grain, const Run& finish);
-    int shapeTarget(int grain, const Run& play) const;
+    int shapeTarget(int grain, const Run& play, int ahead = 0) const;
     void shapeTo(const int* grains, const int* targets, int count);
     void shapeInRounds(int* grains, const int* targets, int count);
     Run& addRun(int grain, RunKind kind, int begin, int length) {
