@@ -197,10 +197,11 @@ void GrainPool::shapePending(int* firstRun) {
         targets[count++] = target;
     }
     // Small chunks see few grains reach their next stretch at once, and a
-    // loop of one or two recursions waits on each one's latency; the grains
-    // that will need a stretch soon take theirs now, side by side.
+    // loop of one or two recursions waits on each one's latency; grains
+    // that will need a stretch soon take theirs now, side by side, up to one
+    // loop's worth, so that no chunk takes on much more.
     if (count > 0)
-        for (int k = 0; k < soonCount; ++k) {
+        for (int k = 0; k < soonCount && count < grain_kernels::kMaxShapedTogether; ++k) {
             const int i = soon[k];
             grains[count] = i;
             targets[count++] = shaped_[i] + kShapeStep < pendingSize_[i] ? shaped_[i] + kShapeStep : pendingSize_[i];
