@@ -304,7 +304,8 @@ void GrainPool::render(int frames, bool highQuality) {
                     g.shape(run.size, false, run.ratio);
                 break;
             case RunKind::Play:
-                if (pending_[i]) {
+                // shapePending has shaped far enough for a grain's first run.
+                if (pending_[i] && r != firstRun[i]) {
                     const int target = shapeTarget(i, run);
                     int grain = i;
                     if (target > shaped_[i]) shapeInRounds(&grain, &target, 1);
