@@ -2,8 +2,6 @@
 // does it: through the effect record, processReplacing, blocks of 512.
 //
 // Each case reports `realtime_factor`, seconds of audio per second of CPU time.
-// The BlockTimes cases time every processReplacing call of the worst case
-// and report the spread of those times.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,11 +9,12 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/denormal_guard.h"
+#include "engine/grain_kernels.h"
 #include "engine/grain_random.h"
-#include "engine/grain_runs.h"
 #include "plugin/entry.h"
 #include "plugin/granular_effect.h"
 #include "reference/reference_engine.h"
@@ -36,32 +35,6 @@ enum class Input { Noise, Decaying };
 // The effect's own engine, or the per-sample reference engine fed the
 // effect's settings (the engine as it first ran, for old-against-new).
 enum class Engine { Effect, Reference };
-// Which instruction-set form the engine may take: the best the processor
-// has, or a narrower one (the same bits either way). The engine picks its
-// form when the effect is set up, so the choice is made before that.
-enum class Form { Best, Avx2, Sse2 };
-
-// Restricts the engine's forms for as long as it lives.
-class FormChoice {
-public:
-    explicit FormChoice(Form form) {
-        sprinz::grain_runs::allowAvx512(form == Form::Best);
-        sprinz::grain_runs::allowAvx2(form != Form::Sse2);
-    }
-    ~FormChoice() {
-        sprinz::grain_runs::allowAvx512(true);
-        sprinz::grain_runs::allowAvx2(true);
-    }
-    FormChoice(const FormChoice&) = delete;
-    FormChoice& operator=(const FormChoice&) = delete;
-};
-
-// The form a processor supports at most, for skipping a case that would
-// only repeat another.
-bool formAvailable(Form form) {
-    if (form == Form::Best || form == Form::Sse2) return true;
-    return sprinz::grain_runs::avx2Available();
-}
 
 // One second of input, made before timing starts.
 struct Signal {
@@ -100,8 +73,7 @@ void processSecond(vst::AEffect* e, reference_engine::ReferenceEngine* reference
     }
 }
 
-// The effect set up the way a host does it, switched on.
-vst::AEffect* openEffect(Setup setup, int program, int block) {
+vst::AEffect* openEffect(Setup setup, int program, int block = kBlock) {
     sprinz::grain_random::seed(1);
     vst::AEffect* e = VSTPluginMain(&host);
     if (e == nullptr) return nullptr;
@@ -125,19 +97,12 @@ void closeEffect(vst::AEffect* e) {
     e->dispatcher(e, vst::effClose, 0, 0, nullptr, 0.0f);
 }
 
-void oneSecond(benchmark::State& state, Setup setup, int program, Input input, Engine engine = Engine::Effect,
-               Form form = Form::Best) {
-    if (!formAvailable(form)) {
-        state.SkipWithError("the processor lacks this form");
-        return;
-    }
-    FormChoice choice(form);
-    vst::AEffect* e = openEffect(setup, program, kBlock);
+void oneSecond(benchmark::State& state, Setup setup, int program, Input input, Engine engine = Engine::Effect) {
+    vst::AEffect* e = openEffect(setup, program);
     if (e == nullptr) {
         state.SkipWithError("no effect");
         return;
     }
-
     std::unique_ptr<reference_engine::ReferenceEngine> reference;
     if (engine == Engine::Reference) {
         const auto* fx = static_cast<sprinz::GranularEffect*>(static_cast<vst::AudioEffect*>(e->object));
@@ -159,63 +124,75 @@ void oneSecond(benchmark::State& state, Setup setup, int program, Input input, E
     closeEffect(e);
 }
 
-// The worst case in blocks of state.range(0) frames, one second of audio an
-// iteration, every processReplacing call timed on its own. Reports the mean,
-// 99th and 99.9th percentiles and the slowest block in microseconds, and each
-// as a share of the block's real-time budget (frames / 44100 s); a host's
-// deadline is set by the slowest block, not the mean. Pin the process to one
-// quiet core (taskset) for figures worth comparing.
+// A case with the pool set up on one kernel form.
+void onForm(benchmark::State& state, const sprinz::GrainKernels* form, Setup setup, int program) {
+    sprinz::grain_kernels::choose(form);
+    oneSecond(state, setup, program, Input::Noise);
+    sprinz::grain_kernels::choose(nullptr);
+}
+
+// How long each processReplacing call of the worst case takes at small
+// blocks, over ten seconds of audio per iteration: the mean, the 99th and
+// 99.9th percentiles and the slowest, in microseconds and as a share of the
+// block's real-time budget. A host's deadline is set by the slowest block.
 void blockTimes(benchmark::State& state) {
-    const int frames = static_cast<int>(state.range(0));
-    vst::AEffect* e = openEffect(Setup::WorstCase, 2, frames);
-    if (e == nullptr || frames < 1) {
+    const int block = static_cast<int>(state.range(0));
+    vst::AEffect* e = openEffect(Setup::WorstCase, 2, block);
+    if (e == nullptr) {
         state.SkipWithError("no effect");
         return;
     }
-    Signal in = makeSignal(Input::Noise);
-    Signal out = makeSignal(Input::Noise);
+    Signal in = makeSignal(Input::Noise), out = makeSignal(Input::Noise);
     processSecond(e, nullptr, in, out);
-
-    std::vector<double> times;  // seconds per block, every iteration's
-    times.reserve(static_cast<std::size_t>(kRate / frames + 1) * 64);
-    using Clock = std::chrono::steady_clock;
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(10 * kRate / block + 1));
     for (auto _ : state) {
-        for (int k = 0; k < kRate; k += frames) {
-            const int n = kRate - k < frames ? kRate - k : frames;
-            float* ins[2] = {in.left.data() + k, in.right.data() + k};
-            float* outs[2] = {out.left.data() + k, out.right.data() + k};
-            const Clock::time_point start = Clock::now();
-            e->processReplacing(e, ins, outs, n);
-            const Clock::time_point end = Clock::now();
-            if (n == frames) times.push_back(std::chrono::duration<double>(end - start).count());
-        }
-        benchmark::DoNotOptimize(out.left.data());
+        times.clear();
+        for (int second = 0; second < 10; ++second)
+            for (int k = 0; k + block <= kRate; k += block) {
+                float* ins[2] = {in.left.data() + k, in.right.data() + k};
+                float* outs[2] = {out.left.data() + k, out.right.data() + k};
+                const auto t0 = std::chrono::steady_clock::now();
+                e->processReplacing(e, ins, outs, block);
+                times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+            }
         benchmark::ClobberMemory();
     }
-    closeEffect(e);
-    if (times.empty()) return;
-
     std::sort(times.begin(), times.end());
     double sum = 0.0;
     for (double t : times) sum += t;
     const double mean = sum / static_cast<double>(times.size());
-    auto at = [&times](double q) {
-        const auto i = static_cast<std::size_t>(q * static_cast<double>(times.size() - 1) + 0.5);
-        return times[std::min(i, times.size() - 1)];
-    };
-    const double budget = static_cast<double>(frames) / kRate;
-    const struct {
-        const char* name;
-        double seconds;
-    } figures[] = {{"mean", mean}, {"p99", at(0.99)}, {"p999", at(0.999)}, {"max", times.back()}};
-    for (const auto& f : figures) {
-        state.counters[std::string(f.name) + "_us"] = benchmark::Counter(f.seconds * 1e6);
-        state.counters[std::string(f.name) + "_budget_pct"] = benchmark::Counter(f.seconds / budget * 100.0);
-    }
-    state.counters["p999_over_mean"] = benchmark::Counter(at(0.999) / mean);
-    state.counters["max_over_mean"] = benchmark::Counter(times.back() / mean);
-    state.counters["realtime_factor"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
+    auto at = [&](double q) { return times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))]; };
+    const double budget = 1e6 * block / kRate;
+    state.counters["mean_us"] = mean;
+    state.counters["p99_us"] = at(0.99);
+    state.counters["p999_us"] = at(0.999);
+    state.counters["max_us"] = times.back();
+    state.counters["p999_over_mean"] = at(0.999) / mean;
+    state.counters["max_budget_pct"] = 100.0 * times.back() / budget;
+    closeEffect(e);
 }
+BENCHMARK(blockTimes)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The worst case, Helium and Devilish once on every kernel form this
+// processor runs.
+const int kFormsRegistered = [] {
+    const sprinz::GrainKernels* forms[sprinz::grain_kernels::kMaxForms];
+    const int count = sprinz::grain_kernels::available(forms);
+    struct Case {
+        const char* name;
+        Setup setup;
+        int program;
+    };
+    const Case cases[] = {{"WorstCase", Setup::WorstCase, 2}, {"Helium", Setup::Program, 1},
+                          {"Devilish", Setup::Program, 0}};
+    for (const Case& c : cases)
+        for (int i = 0; i < count; ++i)
+            benchmark::RegisterBenchmark((std::string("oneSecond/") + c.name + "/" + forms[i]->name).c_str(),
+                                         onForm, forms[i], c.setup, c.program)
+                ->Unit(benchmark::kMillisecond);
+    return count;
+}();
 
 BENCHMARK_CAPTURE(oneSecond, Defaults, Setup::Program, 2, Input::Noise)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(oneSecond, Devilish, Setup::Program, 0, Input::Noise)->Unit(benchmark::kMillisecond);
@@ -223,15 +200,10 @@ BENCHMARK_CAPTURE(oneSecond, Helium, Setup::Program, 1, Input::Noise)->Unit(benc
 BENCHMARK_CAPTURE(oneSecond, WorstCase, Setup::WorstCase, 2, Input::Noise)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(oneSecond, WorstCaseDecaying, Setup::WorstCase, 2, Input::Decaying)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(oneSecond, WorstCaseAvx2, Setup::WorstCase, 2, Input::Noise, Engine::Effect, Form::Avx2)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(oneSecond, WorstCaseSse2, Setup::WorstCase, 2, Input::Noise, Engine::Effect, Form::Sse2)
-    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(oneSecond, ReferenceWorstCase, Setup::WorstCase, 2, Input::Noise, Engine::Reference)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(oneSecond, ReferenceHelium, Setup::Program, 1, Input::Noise, Engine::Reference)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(blockTimes)->Arg(32)->Arg(64)->Arg(512)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

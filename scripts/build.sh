@@ -7,6 +7,7 @@
 #   dist/windows-x64/{Sprinz.dll,Sprinz.clap,sprinz.exe}
 #   dist/linux-x86_64/Sprinz.vst3/ and dist/windows-vst3/Sprinz.vst3/: the
 #   VST 3 bundles (scripts/vst3-bundle.sh)
+#   dist/linux-aarch64/{Sprinz.so,sprinz,Sprinz.lv2/}  (cross-built; run under qemu-aarch64)
 #   dist/presets/{Devilish,Helium,Defaults}.fxp and Sprinz.fxb: the factory
 #   programs and bank, written by the Linux sprinz
 # Then checks that the Windows binaries import only system DLLs and that each
@@ -25,6 +26,15 @@ targets=(
   "linux:linux-x86_64:Sprinz.so:sprinz"
   "windows-x86:windows-x86:Sprinz.dll:sprinz.exe"
   "windows-x64:windows-x64:Sprinz.dll:sprinz.exe"
+  "linux-aarch64:linux-aarch64:Sprinz.so:sprinz"
+)
+# More targets per preset, each with the file it leaves in dist/ when it has
+# one: preset -> "cmake-target[:file-or-folder] ...". The VST 3 binaries are
+# put into their bundles by scripts/vst3-bundle.sh.
+declare -A extras=(
+  [linux]="SprinzClap:Sprinz.clap SprinzVst3"
+  [windows-x86]="SprinzClap:Sprinz.clap SprinzVst3"
+  [windows-x64]="SprinzClap:Sprinz.clap SprinzVst3"
 )
 
 rm -rf dist
@@ -32,16 +42,25 @@ for entry in "${targets[@]}"; do
   IFS=: read -r preset dir plugin host <<<"$entry"
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs" --target Sprinz SprinzClap sprinz SprinzVst3
+  extra_targets=() extra_files=()
+  for e in ${extras[$preset]:-}; do
+    extra_targets+=("${e%%:*}")
+    [[ $e == *:* ]] && extra_files+=("build/$preset/bin/${e#*:}")
+  done
+  cmake --build --preset "$preset" -j "$jobs" --target Sprinz sprinz "${extra_targets[@]}"
   mkdir -p "dist/$dir"
-  cp "build/$preset/bin/$plugin" "build/$preset/bin/Sprinz.clap" "build/$preset/bin/$host" "dist/$dir/"
+  cp -r "build/$preset/bin/$plugin" "build/$preset/bin/$host" "${extra_files[@]}" "dist/$dir/"
 done
 
-# The LV2 bundle, from the Linux build.
+# The LV2 bundles. The Turtle is the same on every processor: the ARM64
+# bundle takes the x86-64 one's beside its own binary.
 echo "== lv2"
 cmake --build --preset linux -j "$jobs" --target sprinz_lv2
-rm -rf dist/linux-x86_64/Sprinz.lv2
+rm -rf dist/linux-x86_64/Sprinz.lv2 dist/linux-aarch64/Sprinz.lv2
 cp -r build/linux/lv2/Sprinz.lv2 dist/linux-x86_64/
+cmake --build --preset linux-aarch64 -j "$jobs" --target SprinzLv2
+mkdir -p dist/linux-aarch64/Sprinz.lv2
+cp dist/linux-x86_64/Sprinz.lv2/*.ttl build/linux-aarch64/lv2/Sprinz.lv2/Sprinz.so dist/linux-aarch64/Sprinz.lv2/
 
 echo "== VST 3 bundles"
 bash scripts/vst3-bundle.sh || fail "the VST 3 bundles are not right"
@@ -81,10 +100,10 @@ check_pe_exports() {  # objdump file
     fail "$file: VSTPluginMain and main are not one function (RVAs $rvas)"
 }
 
-check_elf_exports() {  # file
-  local file=$1 names addrs
-  names=$(nm -D --defined-only "$file" | awk '{print $3}' | sort -u | xargs)
-  addrs=$(nm -D --defined-only "$file" | awk '{print $1}' | sort -u | xargs)
+check_elf_exports() {  # file [nm]
+  local file=$1 nm=${2:-nm} names addrs
+  names=$("$nm" -D --defined-only "$file" | awk '{print $3}' | sort -u | xargs)
+  addrs=$("$nm" -D --defined-only "$file" | awk '{print $1}' | sort -u | xargs)
   echo "$file defines: $names (address $addrs)"
   [[ "$names" == "VSTPluginMain main" ]] ||
     fail "$file defines dynamic symbols [$names], expected VSTPluginMain and main"
@@ -93,9 +112,9 @@ check_elf_exports() {  # file
 }
 
 # The LV2 binary leaves only its two descriptor functions.
-check_lv2_exports() {  # file
+check_lv2_exports() {  # file [nm]
   local names
-  names=$(nm -D --defined-only "$1" | awk '{print $3}' | sort -u | xargs)
+  names=$("${2:-nm}" -D --defined-only "$1" | awk '{print $3}' | sort -u | xargs)
   echo "$1 defines: $names"
   [[ "$names" == "lv2_descriptor lv2ui_descriptor" ]] ||
     fail "$1 defines dynamic symbols [$names], expected lv2_descriptor and lv2ui_descriptor"
@@ -103,7 +122,9 @@ check_lv2_exports() {  # file
 
 echo "== checks"
 check_elf_exports dist/linux-x86_64/Sprinz.so
+check_elf_exports dist/linux-aarch64/Sprinz.so aarch64-linux-gnu-nm
 check_lv2_exports dist/linux-x86_64/Sprinz.lv2/Sprinz.so
+check_lv2_exports dist/linux-aarch64/Sprinz.lv2/Sprinz.so aarch64-linux-gnu-nm
 for pair in windows-x86:i686 windows-x64:x86_64; do
   IFS=: read -r dir arch <<<"$pair"
   objdump=$arch-w64-mingw32-objdump

@@ -15,6 +15,9 @@ packages=(
   libxcb1-dev libxcb-xtest0-dev
   lv2-dev liblilv-dev dpf-source
   dpkg-dev zip sox
+  g++-aarch64-linux-gnu qemu-user
+  libsndfile1-dev:arm64 libfreetype-dev:arm64 libfontconfig-dev:arm64 libpng-dev:arm64
+  libxcb1-dev:arm64 libxcb-xtest0-dev:arm64 lv2-dev:arm64
 )
 case "$what" in
   build) ;;
@@ -48,6 +51,10 @@ fi
 # wine32 comes from the i386 half of the archive.
 if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
   "${sudo[@]}" dpkg --add-architecture i386
+fi
+# The ARM64 build's libraries come from the arm64 half.
+if [[ " ${missing[*]} " == *":arm64 "* ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  "${sudo[@]}" dpkg --add-architecture arm64
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -q

@@ -8,6 +8,8 @@
 #   - the Linux editor's tests on the X server (Xvfb), where a missing
 #     display fails them
 #   - the same unit tests cross-built for Windows x86 and x64, under Wine
+#   - the engine's and plug-in's tests cross-built for ARM64 Linux, under
+#     qemu-aarch64, and a seeded render that must match the x86-64 bits
 #   - the cross-platform checks in tests/wine/ (Windows hosts under Wine
 #     against the Linux build)
 #   - the LV2 bundle in LV2 tools and hosts (scripts/test-lv2.sh)
@@ -223,6 +225,23 @@ for preset in windows-x86 windows-x64; do
     stage "$preset ctest" run_wine_ctest "$preset"
   fi
 done
+
+# ARM64 under qemu: only the tests the preset selects are built (the
+# emulator is slow), then seeded renders against the x86-64 host.
+build_aarch64() {
+  local tests
+  cmake --preset linux-aarch64 >"$logs/build-linux-aarch64.log" 2>&1 || { build linux-aarch64; return; }
+  tests=$(ctest --preset linux-aarch64 -N | awk '$1 == "Test" && $2 ~ /^#/ {print $3}')
+  build linux-aarch64 $tests
+}
+aarch64_render() {
+  bash tests/aarch64/check_render.sh dist/linux-x86_64/sprinz dist/linux-aarch64/sprinz \
+    resources/examples/clip.wav "$root/build/aarch64-render"
+}
+if stage "linux-aarch64" build_aarch64; then
+  stage "linux-aarch64 ctest" run_ctest linux-aarch64
+  stage "aarch64 render" run_checks aarch64-render aarch64_render
+fi
 
 wine_checks() {
   local dist=$root/dist work=$root/build/wine-checks wav_diff=$root/build/linux/bin/wav_diff arch

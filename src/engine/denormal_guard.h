@@ -22,6 +22,32 @@ private:
 };
 
 }  // namespace sprinz
+#elif defined(__aarch64__)
+#include <cstdint>
+
+namespace sprinz {
+
+// FPCR.FZ flushes denormal inputs and results alike: both halves of the x86
+// mode in one bit.
+class DenormalGuard {
+public:
+    DenormalGuard() : saved_(read()) { write(saved_ | kFlushToZero); }
+    ~DenormalGuard() { write(saved_); }
+    DenormalGuard(const DenormalGuard&) = delete;
+    DenormalGuard& operator=(const DenormalGuard&) = delete;
+
+private:
+    static constexpr std::uint64_t kFlushToZero = std::uint64_t{1} << 24;
+    static std::uint64_t read() {
+        std::uint64_t v;
+        __asm__ __volatile__("mrs %0, fpcr" : "=r"(v));
+        return v;
+    }
+    static void write(std::uint64_t v) { __asm__ __volatile__("msr fpcr, %0" : : "r"(v)); }
+    std::uint64_t saved_;
+};
+
+}  // namespace sprinz
 #else
 namespace sprinz {
 struct DenormalGuard {};

@@ -11,6 +11,7 @@
 
 #include "engine/aligned_buffer.h"
 #include "engine/engine_settings.h"
+#include "engine/grain_kernels.h"
 #include "engine/low_pass.h"
 
 namespace sprinz {
@@ -33,8 +34,9 @@ public:
     // waiting. Without memory the grain stays idle and silent.
     void initialise(double sampleRate, const EngineSettings* settings);
     // The same with storageFor(capacityFor(rate)) zeroed doubles that the
-    // caller owns; null leaves the grain idle.
-    void attach(double sampleRate, const EngineSettings* settings, double* storage);
+    // caller owns and the caller's kernels; null storage leaves the grain
+    // idle.
+    void attach(double sampleRate, const EngineSettings* settings, double* storage, const GrainKernels& kernels);
     void beginWaiting();
     // Silences the grain and sends it back to waiting, whatever it was doing.
     void reset();
@@ -88,6 +90,7 @@ private:
     double* pairs() const { return pairs_; }
 
     const EngineSettings* settings_ = nullptr;
+    const GrainKernels* kernels_ = nullptr;
     AlignedBuffer own_;
     double* pairs_ = nullptr;  // pair 0 of the recording
     int capacity_ = 0;

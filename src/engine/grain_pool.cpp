@@ -2,40 +2,28 @@
 
 #include <cstring>
 
-#include "engine/grain_runs.h"
+#include "engine/shaping.h"
 
 namespace sprinz {
 
 void GrainPool::initialise(double sampleRate, const EngineSettings* settings) {
     const double rate = Grain::usableSampleRate(sampleRate);
     const std::size_t perGrain = Grain::storageFor(Grain::capacityFor(rate));
-    const std::size_t perTable = perGrain / 2;  // at least one value per sample of capacity
-    const bool ok = memory_.allocate(perGrain * kGrainCount + perTable * kWindowTables);
-    for (int t = 0; t < kWindowTables; ++t) {
-        windows_[t].values = ok ? memory_.data() + perGrain * kGrainCount + perTable * static_cast<std::size_t>(t)
-                                : nullptr;
-        windows_[t].size = 0;
-        windows_[t].used = 0;
-    }
-    avx2_ = grain_runs::avx2Available();
-    avx512_ = avx2_ && grain_runs::avx512Available();
+    const std::size_t perTable = perGrain;  // two values per sample of capacity
+    const bool ok = memory_.allocate(perGrain * kGrainCount + perTable * (WindowTables::kShared + kGrainCount));
+    windows_.attach(ok ? memory_.data() + perGrain * kGrainCount : nullptr, perTable, kGrainCount);
+    kernels_ = &grain_kernels::chosen();
     for (bool& p : pending_) p = false;
     for (int i = 0; i < kGrainCount; ++i)
-        grains_[i].attach(rate, settings, ok ? memory_.data() + perGrain * static_cast<std::size_t>(i) : nullptr);
+        grains_[i].attach(rate, settings, ok ? memory_.data() + perGrain * static_cast<std::size_t>(i) : nullptr,
+                          *kernels_);
 }
 
 void GrainPool::reset() {
     for (Grain& g : grains_) g.reset();
     // A recording in progress or waiting for its shaping is dropped.
     for (bool& p : pending_) p = false;
-}
-
-GrainPool::Run& GrainPool::addRun(int grain, RunKind kind, int begin, int length) {
-    Run& r = runs_[grain][runCount_[grain]++];
-    r.kind = kind;
-    r.begin = begin;
-    r.length = length;
-    return r;
+    windows_.releaseAll();
 }
 
 int GrainPool::run(int frames, const EngineSettingValues& settings) {
@@ -86,11 +74,13 @@ int GrainPool::schedule(int frames, const EngineSettingValues& settings) {
 
     int limit = frames;
     for (;;) {
-        int i = 0;
-        for (int j = 1; j < kGrainCount; ++j)
-            if (next[j] < next[i]) i = j;
-        const int k = next[i];
+        // Most chunks hold no transition, or few: the earliest first, as a
+        // plain minimum, then the first grain that has it.
+        int k = next[0];
+        for (int j = 1; j < kGrainCount; ++j) k = next[j] < k ? next[j] : k;
         if (k >= limit) break;
+        int i = 0;
+        while (next[i] != k) ++i;
         Grain& g = grains_[i];
         switch (g.state_) {
         case GrainState::Waiting: {
@@ -161,8 +151,9 @@ int GrainPool::schedule(int frames, const EngineSettingValues& settings) {
         case GrainState::Idle:
             break;
         }
-        for (int r = 0; r < runCount_[i]; ++r) {
-            Run& run = runs_[i][r];
+        // Runs follow one another: only the last can reach past the end.
+        if (runCount_[i] > 0) {
+            Run& run = runs_[i][runCount_[i] - 1];
             if (run.begin + run.length > limit) run.length = limit - run.begin;
         }
     }
@@ -174,13 +165,18 @@ void GrainPool::record(int grain, const Run& run) {
                 sizeof(double) * 2 * static_cast<std::size_t>(run.length));
 }
 
-// A high-quality recording is shaped only when its grain is about to play,
-// or earlier as the partner of one that is: the filter is a recursion that
-// waits on its own last result, and two of them side by side take little
-// longer than one. Until it plays, nothing reads the recording.
+// A high-quality recording is shaped as its playback needs it, a stretch of
+// kShapeStep pairs or more at a time ahead of the read-back, so that no
+// chunk pays for whole recordings of many grains at once. The filter runs
+// forward and keeps its state between stretches, the window's values come
+// from a table: the same operations in the same order as shaping the whole
+// recording at once. Stretches of several grains go side by side: the
+// filter is a recursion that waits on its own last result.
 void GrainPool::shapePending(int* firstRun) {
     // The chunk's opening record and finish runs, done first: nothing of
     // those grains plays before them, so no sum changes order.
+    int grains[kGrainCount], targets[kGrainCount], soon[kGrainCount];
+    int count = 0, soonCount = 0;
     for (int i = 0; i < kGrainCount; ++i) {
         firstRun[i] = 0;
         if (runCount_[i] >= 2 && runs_[i][0].kind == RunKind::Record && runs_[i][1].kind == RunKind::Finish &&
@@ -189,66 +185,101 @@ void GrainPool::shapePending(int* firstRun) {
             defer(i, runs_[i][1]);
             firstRun[i] = 2;
         }
+        if (!pending_[i] || firstRun[i] >= runCount_[i] || runs_[i][firstRun[i]].kind != RunKind::Play) continue;
+        const int target = shapeTarget(i, runs_[i][firstRun[i]]);
+        if (target <= shaped_[i]) {
+            // Needs nothing yet, but would within a stretch: a candidate to
+            // go along with the grains that do.
+            if (shapeTarget(i, runs_[i][firstRun[i]], kShapeStep) > shaped_[i]) soon[soonCount++] = i;
+            continue;
+        }
+        grains[count] = i;
+        targets[count++] = target;
     }
-    int due[kGrainCount], spare[kGrainCount];
-    int dueCount = 0, spareCount = 0;
-    for (int i = 0; i < kGrainCount; ++i) {
-        if (!pending_[i]) continue;
-        if (firstRun[i] < runCount_[i] && runs_[i][firstRun[i]].kind == RunKind::Play)
-            due[dueCount++] = i;
-        else
-            spare[spareCount++] = i;
+    // Small chunks see few grains reach their next stretch at once, and a
+    // loop of one or two recursions waits on each one's latency; grains
+    // that will need a stretch soon take theirs now, side by side, up to one
+    // loop's worth, so that no chunk takes on much more.
+    if (count > 0)
+        for (int k = 0; k < soonCount && count < grain_kernels::kMaxShapedTogether; ++k) {
+            const int i = soon[k];
+            grains[count] = i;
+            targets[count++] = shaped_[i] + kShapeStep < pendingSize_[i] ? shaped_[i] + kShapeStep : pendingSize_[i];
+        }
+    shapeInRounds(grains, targets, count);
+}
+
+// Each round takes one stretch of kShapeStep pairs (or what is left) from
+// every grain that still needs one, so that the stretches side by side have
+// one length and fill whole registers.
+void GrainPool::shapeInRounds(int* grains, const int* targets, int count) {
+    int wanted[kGrainCount];
+    for (int k = 0; k < count; ++k) wanted[k] = targets[k];
+    while (count > 0) {
+        int round[kGrainCount], ends[kGrainCount];
+        int n = 0;
+        for (int k = 0; k < count; ++k) {
+            const int i = grains[k];
+            const int end = shaped_[i] + kShapeStep;
+            round[n] = i;
+            ends[n++] = end < pendingSize_[i] ? end : pendingSize_[i];
+        }
+        for (int k = 0; k < n; k += grain_kernels::kMaxShapedTogether) {
+            const int m = n - k < grain_kernels::kMaxShapedTogether ? n - k : grain_kernels::kMaxShapedTogether;
+            shapeTo(round + k, ends + k, m);
+        }
+        int still = 0;
+        for (int k = 0; k < count; ++k)
+            if (pending_[grains[k]] && shaped_[grains[k]] < wanted[k]) {
+                grains[still] = grains[k];
+                wanted[still++] = wanted[k];
+            }
+        count = still;
     }
-    // Every grain that plays in this chunk is shaped, in groups filled up
-    // with grains that play later.
-    for (int d = 0; d < dueCount;) {
-        int group[grain_runs::kMaxTogether];
-        int count = 0;
-        while (count < grain_runs::kMaxTogether && d < dueCount) group[count++] = due[d++];
-        while (count < grain_runs::kMaxTogether && spareCount > 0) group[count++] = spare[--spareCount];
-        shapeGroup(group, count);
-    }
+}
+
+// How far the recording must be shaped before `play` runs: past every pair
+// it reads (three after the furthest position, with room for rounding), in
+// whole stretches; all of it once the read-back comes near its end, where
+// the silence after it is read too. `ahead` pairs further on, asked for.
+int GrainPool::shapeTarget(int i, const Run& play, int ahead) const {
+    const int n = pendingSize_[i];
+    const double furthest = (play.phase + (play.length + 1.0) * play.step) * n * (1.0 + 1e-9) + ahead;
+    if (!(furthest < n - kShapeStep)) return n;
+    const int needed = static_cast<int>(furthest) + 4;
+    const int target = (needed + kShapeStep - 1) / kShapeStep * kShapeStep;
+    return target < n ? target : n;
 }
 
 // The size and speed are the finished recording's: by the time the chunk is
 // rendered the grain may already have drawn those of its next cycle.
 void GrainPool::defer(int i, const Run& finish) {
+    Grain& g = grains_[i];
     pending_[i] = true;
     pendingSize_[i] = finish.size;
-    pendingRatio_[i] = finish.ratio;
+    shaped_[i] = 0;
+    for (double& v : filterState_[i]) v = 0.0;
+    g.filter_.design(Grain::cutoffFor(g.sampleRate_, finish.ratio));
+    window_[i] = windows_.acquire(i, finish.size);
 }
 
-// The window depends only on the length, and grains of one setting mostly
-// share their length: the values are worked out once per length and kept.
-// Tables used since `group` began are not given away.
-const double* GrainPool::windowFor(int n, std::uint64_t group) {
-    WindowTable* slot = nullptr;
-    for (WindowTable& t : windows_) {
-        if (t.size == n) {
-            t.used = ++windowClock_;
-            return t.values;
-        }
-        if (t.used < group && (slot == nullptr || t.used < slot->used)) slot = &t;
-    }
-    grain_runs::sineSquaredTable(slot->values, n);
-    slot->size = n;
-    slot->used = ++windowClock_;
-    return slot->values;
-}
-
-void GrainPool::shapeGroup(const int* grains, int count) {
-    grain_runs::Recording recordings[grain_runs::kMaxTogether];
-    const std::uint64_t group = windowClock_ + 1;
+void GrainPool::shapeTo(const int* grains, const int* targets, int count) {
+    ShapeJob jobs[grain_kernels::kMaxShapedTogether];
     for (int k = 0; k < count; ++k) {
         const int i = grains[k];
-        Grain& g = grains_[i];
-        g.filter_.design(Grain::cutoffFor(g.sampleRate_, pendingRatio_[i]));
-        recordings[k] = {g.pairs_, pendingSize_[i], &g.filter_, windowFor(pendingSize_[i], group)};
+        const int from = shaped_[i];
+        const LowPass& f = grains_[i].filter_;
+        jobs[k] = {grains_[i].pairs_ + 2 * from, targets[k] - from, {f.b0(), f.b1(), f.b2(), f.a1(), f.a2()},
+                   window_[i] + 2 * from, filterState_[i]};
     }
-    grain_runs::filterAndWindow(recordings, count, avx2_, avx512_);
+    kernels_->filterAndWindow(jobs, count);
     for (int k = 0; k < count; ++k) {
-        grains_[grains[k]].silenceAfter(pendingSize_[grains[k]]);
-        pending_[grains[k]] = false;
+        const int i = grains[k];
+        shaped_[i] = targets[k];
+        if (shaped_[i] < pendingSize_[i]) continue;
+        grains_[i].silenceAfter(pendingSize_[i]);
+        pending_[i] = false;
+        windows_.release(i);
     }
 }
 
@@ -273,9 +304,14 @@ void GrainPool::render(int frames, bool highQuality) {
                     g.shape(run.size, false, run.ratio);
                 break;
             case RunKind::Play:
-                if (pending_[i]) shapeGroup(&i, 1);
-                g.phase_ = grain_runs::play(g.pairs_, run.size, highQuality, run.phase, run.step, run.gain,
-                                            sum_ + 2 * run.begin, run.length, last, avx2_, avx512_);
+                // shapePending has shaped far enough for a grain's first run.
+                if (pending_[i] && r != firstRun[i]) {
+                    const int target = shapeTarget(i, run);
+                    int grain = i;
+                    if (target > shaped_[i]) shapeInRounds(&grain, &target, 1);
+                }
+                g.phase_ = kernels_->play(highQuality, g.pairs_, run.size, run.phase, run.step, run.gain,
+                                          sum_ + 2 * run.begin, run.length, last);
                 playingAtEnd = run.length > 0 && run.begin + run.length == frames;
                 break;
             }

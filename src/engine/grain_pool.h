@@ -8,12 +8,12 @@
 //      record (a copy of input), finish (filter and window), play.
 //   2. render: grain by grain in index order, each run in a tight loop;
 //      playing runs add into the chunk's sum, so every sample's sum still
-//      adds the grains in index order. A high-quality recording is shaped
-//      just before its grain plays, with up to three others in one loop. A
-//      grain that is not playing would add +0.0, which changes no sum other
-//      than -0.0; a sum that starts at +0.0 reaches -0.0 only when
-//      flush-to-zero turns a negative sum below 2.2e-308 into it. So it adds
-//      nothing.
+//      adds the grains in index order. A high-quality recording is shaped in
+//      stretches just ahead of its read-back, several grains' stretches in
+//      one loop (see shapePending). A grain that is not playing would add
+//      +0.0, which changes no sum other than -0.0; a sum that starts at +0.0
+//      reaches -0.0 only when flush-to-zero turns a negative sum below
+//      2.2e-308 into it. So it adds nothing.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +22,8 @@
 #include "engine/aligned_buffer.h"
 #include "engine/engine_settings.h"
 #include "engine/grain.h"
-#include "engine/grain_runs.h"
+#include "engine/grain_kernels.h"
+#include "engine/window_tables.h"
 
 namespace sprinz {
 
@@ -52,12 +53,10 @@ public:
     Grain& grain(int i) { return grains_[i]; }
     const Grain& grain(int i) const { return grains_[i]; }
     // The bytes of the one allocation: every grain's recording and the
-    // window tables.
+    // window tables (WindowTables).
     std::size_t bytes() const { return memory_.bytes(); }
-    // Whether playing takes the AVX2 form; the same bits either way.
-    bool usesAvx2() const { return avx2_; }
-    // Whether playing and filtering also take their AVX-512 forms.
-    bool usesAvx512() const { return avx512_; }
+    // The kernels chosen at set-up; every form gives the same bits.
+    const GrainKernels& kernels() const { return *kernels_; }
 
 private:
     static constexpr int kMaxRuns = 8;
@@ -79,9 +78,16 @@ private:
     void record(int grain, const Run& run);
     void shapePending(int* firstRun);
     void defer(int grain, const Run& finish);
-    const double* windowFor(int n, std::uint64_t group);
-    void shapeGroup(const int* grains, int count);
-    Run& addRun(int grain, RunKind kind, int begin, int length);
+    int shapeTarget(int grain, const Run& play, int ahead = 0) const;
+    void shapeTo(const int* grains, const int* targets, int count);
+    void shapeInRounds(int* grains, const int* targets, int count);
+    Run& addRun(int grain, RunKind kind, int begin, int length) {
+        Run& r = runs_[grain][runCount_[grain]++];
+        r.kind = kind;
+        r.begin = begin;
+        r.length = length;
+        return r;
+    }
 
     Grain grains_[kGrainCount];
     AlignedBuffer memory_;
@@ -89,20 +95,16 @@ private:
     alignas(AlignedBuffer::kAlignment) double sum_[2 * kChunk] = {};
     Run runs_[kGrainCount][kMaxRuns];
     int runCount_[kGrainCount] = {};
-    bool pending_[kGrainCount] = {};  // recorded, shaping still to do
+    bool pending_[kGrainCount] = {};  // recorded in high quality, shaping not finished
     int pendingSize_[kGrainCount] = {};
-    double pendingRatio_[kGrainCount] = {};
-    bool avx2_ = false;
-    bool avx512_ = false;
+    const GrainKernels* kernels_ = &grain_kernels::chosen();
 
-    static constexpr int kWindowTables = grain_runs::kMaxTogether;
-    struct WindowTable {
-        double* values = nullptr;
-        int size = 0;  // the length whose window it holds; 0 for none
-        std::uint64_t used = 0;
-    };
-    WindowTable windows_[kWindowTables];
-    std::uint64_t windowClock_ = 0;
+    // Pairs shaped at a time, at least, ahead of the read-back.
+    static constexpr int kShapeStep = 512;
+    int shaped_[kGrainCount] = {};  // pairs of the pending recording shaped so far
+    alignas(16) double filterState_[kGrainCount][8] = {};
+    const double* window_[kGrainCount] = {};
+    WindowTables windows_;
     int since_[kGrainCount] = {};
 };
 

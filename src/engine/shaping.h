@@ -10,6 +10,10 @@ void applyTriangleWindow(double* samples, int n);
 // Squared sine by a polynomial, close to a Hann window, starting at 0.
 void applySineSquaredWindow(double* samples, int n);
 
+// The window generators have internal linkage: each kernel file, compiled
+// for its own instruction set, keeps its own copy.
+namespace {
+
 // The triangle's values in order, for a pass that does more than window.
 class TriangleWindow {
 public:
@@ -52,6 +56,8 @@ private:
     double p_ = 0.0;
     double dp_;
 };
+
+}  // namespace
 
 // The recording x[0..n-1] at position phase (0 <= phase < 1), with silence
 // beyond both ends; linear or four-point cubic interpolation. Inline: every

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "engine/denormal_guard.h"
-#include "engine/grain_runs.h"
 #include "engine_test_support.h"
 #include "reference/reference_engine.h"
 
@@ -28,22 +27,12 @@ using engine_test::HostPins;
 using reference_engine::ReferenceEngine;
 using sprinz::GranularEffect;
 
-// Cases take turns with the processor's widest vector form, AVX2 alone and
-// SSE2 alone, so every form the engine may choose meets the reference.
-// Where the processor lacks a form, the next narrower one runs.
-class VectorForm {
-public:
-    explicit VectorForm(std::uint64_t seed) {
-        sprinz::grain_runs::allowAvx2(seed % 3 != 2);
-        sprinz::grain_runs::allowAvx512(seed % 3 == 0);
-    }
-    ~VectorForm() {
-        sprinz::grain_runs::allowAvx2(true);
-        sprinz::grain_runs::allowAvx512(true);
-    }
-    VectorForm(const VectorForm&) = delete;
-    VectorForm& operator=(const VectorForm&) = delete;
-};
+// Cases take turns with every kernel form the processor runs, so each form
+// the engine may choose meets the reference.
+const sprinz::GrainKernels* formFor(std::uint64_t seed) {
+    static const std::vector<const sprinz::GrainKernels*> forms = engine_test::kernelForms();
+    return forms[seed % forms.size()];
+}
 
 double secondsToRun() {
     const char* text = std::getenv("SPRINZ_DIFFERENTIAL_SECONDS");
@@ -244,7 +233,7 @@ TEST(DifferentialTest, EngineMatchesTheReferenceBitForBit) {
     long cases = 0, steps = 0;
     do {
         SCOPED_TRACE(testing::Message() << "SPRINZ_DIFFERENTIAL_SEED=" << seed);
-        const VectorForm form(seed);
+        const engine_test::KernelChoice form(formFor(seed));
         Driver driver(seed);
         ASSERT_FALSE(driver.setUpFailed) << driver.failure;
         for (int i = 0; i < 400; ++i, ++steps) {

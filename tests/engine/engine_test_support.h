@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/grain_kernels.h"
 #include "engine/grain_random.h"
 #include "plugin/granular_effect.h"
 #include "vst/aeffect.h"
@@ -27,6 +28,22 @@ public:
 
 private:
     std::uint64_t state_;
+};
+
+// Every kernel form this processor runs, widest first.
+inline std::vector<const sprinz::GrainKernels*> kernelForms() {
+    const sprinz::GrainKernels* forms[sprinz::grain_kernels::kMaxForms];
+    const int count = sprinz::grain_kernels::available(forms);
+    return std::vector<const sprinz::GrainKernels*>(forms, forms + count);
+}
+
+// Effects set up while it lives take the given kernel form.
+class KernelChoice {
+public:
+    explicit KernelChoice(const sprinz::GrainKernels* form) { sprinz::grain_kernels::choose(form); }
+    ~KernelChoice() { sprinz::grain_kernels::choose(nullptr); }
+    KernelChoice(const KernelChoice&) = delete;
+    KernelChoice& operator=(const KernelChoice&) = delete;
 };
 
 // Which pins the host reports as connected; the callback has no user

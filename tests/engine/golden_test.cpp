@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "engine/grain_runs.h"
 #include "render_cases.h"
 
 namespace {
@@ -116,8 +115,7 @@ const Golden kGolden[] = {
 TEST(GoldenTest, RendersKeepTheirBitsAtEveryBlockSize) {
     {
         const auto effect = engine_test::makeEffect();
-        std::printf("    grains play with %s\n",
-                    effect->pool().usesAvx512() ? "AVX-512" : effect->pool().usesAvx2() ? "AVX2" : "SSE2");
+        std::printf("    grains play with the %s kernels\n", effect->pool().kernels().name);
     }
     bool allMatch = true;
     for (const Golden& g : kGolden) {
@@ -137,31 +135,18 @@ TEST(GoldenTest, RendersKeepTheirBitsAtEveryBlockSize) {
     EXPECT_TRUE(allMatch) << "the lines above give the digests this build computes";
 }
 
-// Every golden render through whichever vector form the pool now takes.
-void expectGoldenDigests() {
-    for (const Golden& g : kGolden) {
-        SCOPED_TRACE(g.render.name);
-        EXPECT_EQ(engine_test::render(g.render, Entry::Double, 512), g.doubleDigest);
-        EXPECT_EQ(engine_test::render(g.render, Entry::Float, 13), g.floatDigest);
+// Every golden render through each kernel form the processor runs: the
+// same bits from each.
+TEST(GoldenTest, EveryKernelFormGivesTheSameBits) {
+    for (const sprinz::GrainKernels* form : engine_test::kernelForms()) {
+        const engine_test::KernelChoice choice(form);
+        ASSERT_EQ(&engine_test::makeEffect()->pool().kernels(), form);
+        for (const Golden& g : kGolden) {
+            SCOPED_TRACE(testing::Message() << form->name << ", " << g.render.name);
+            EXPECT_EQ(engine_test::render(g.render, Entry::Double, 512), g.doubleDigest);
+            EXPECT_EQ(engine_test::render(g.render, Entry::Float, 13), g.floatDigest);
+        }
     }
-}
-
-// Where the processor offers AVX2 the grains play four samples at a time;
-// the plain SSE2 form must give the same bits.
-TEST(GoldenTest, TheSse2FormGivesTheSameBits) {
-    sprinz::grain_runs::allowAvx2(false);
-    EXPECT_FALSE(engine_test::makeEffect()->pool().usesAvx2());
-    expectGoldenDigests();
-    sprinz::grain_runs::allowAvx2(true);
-}
-
-// Where AVX-512 is there too, play takes eight samples at a pass; the
-// four-sample AVX2 form must give the same bits.
-TEST(GoldenTest, TheAvx2FormGivesTheSameBits) {
-    sprinz::grain_runs::allowAvx512(false);
-    EXPECT_FALSE(engine_test::makeEffect()->pool().usesAvx512());
-    expectGoldenDigests();
-    sprinz::grain_runs::allowAvx512(true);
 }
 
 // The digests have to be able to tell renders apart.

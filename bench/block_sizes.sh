@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The worst case through `sprinz render` at several block sizes, start-up
+# taken out: each size renders a short and a long input as whole processes
+# (best of --runs each) and the speed is the extra audio over the extra
+# time. Prints the real-time factor per block size and each as a multiple
+# of the 512-frame figure, measured in the same run; with --bypass too, the
+# bypassed render beside the processed one.
+#
+#   bench/block_sizes.sh [--sprinz PATH]... [--runs N] [--cpu N] [--blocks "32 64 512"]
+#
+# Several --sprinz paths are timed in turns (before and after a change).
+set -uo pipefail
+export LC_ALL=C
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/.." && pwd)
+tools=() runs=3 cpu="" blocks="32 64 512" short=2 long=60
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    --sprinz) tools+=("$2"); shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    --cpu) cpu=$2; shift 2 ;;
+    --blocks) blocks=$2; shift 2 ;;
+    *) echo "usage: $0 [--sprinz PATH]... [--runs N] [--cpu N] [--blocks LIST]" >&2; exit 2 ;;
+  esac
+done
+[[ ${#tools[@]} -gt 0 ]] || tools=("$root/build/linux/bin/sprinz")
+pin=()
+[[ -n $cpu ]] && pin=(taskset -c "$cpu")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+python3 "$here/peers/make_input.py" "$work/short.wav" --seconds $short || exit 1
+python3 "$here/peers/make_input.py" "$work/long.wav" --seconds $long || exit 1
+
+worst=(--program Defaults --set Grains=50 --set Size=60 --set SizeVar=0 --set "Hi Qual=on" --seed 1234
+       --format float)
+best_time() {  # tool input block extra-args...
+  local tool=$1 in=$2 block=$3 best="" t0 t
+  shift 3
+  for ((r = 0; r < runs; r++)); do
+    t0=$EPOCHREALTIME
+    "${pin[@]}" "$tool" render "$in" "$work/out.wav" "${worst[@]}" --block "$block" "$@" >/dev/null 2>&1 || return 1
+    t=$(echo "$EPOCHREALTIME - $t0" | bc -l)
+    if [[ -z $best ]] || (($(echo "$t < $best" | bc -l))); then best=$t; fi
+  done
+  echo "$best"
+}
+speed() {  # tool block extra-args...: start-up-free real-time factor
+  local a b
+  a=$(best_time "$1" "$work/short.wav" "${@:2}") || return 1
+  b=$(best_time "$1" "$work/long.wav" "${@:2}") || return 1
+  echo "($long - $short) / ($b - $a)" | bc -l
+}
+for tool in "${tools[@]}"; do
+  echo "== $tool"
+  declare -A rt=()
+  for block in $blocks; do rt[$block]=$(speed "$tool" "$block") || { echo "render failed"; exit 1; }; done
+  for block in $blocks; do
+    printf '  block %5d: %7.1fx real time, %.3f of block 512\n' "$block" "${rt[$block]}" \
+      "$(echo "${rt[$block]} / ${rt[512]:-${rt[$block]}}" | bc -l)"
+  done
+  by=$(speed "$tool" 512 --bypass)
+  printf '  bypass, block 512: %7.1fx real time, %.3f of processing\n' "$by" "$(echo "$by / ${rt[512]:-1}" | bc -l)"
+  unset rt
+done

@@ -1,0 +1,395 @@
+// The kernels of grain_kernels.h, written once over a lane type L that
+// holds L::kPairs (left, right) pairs in a register: L::Pair is the
+// one-pair type of the same instruction set. Included only by the
+// kernel_*.cpp files, one per instruction set, each compiled with its own
+// flags; everything here has internal linkage, so no form's code can stand
+// in for another's at link time.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "engine/grain_kernels.h"
+#include "engine/shaping.h"
+
+namespace sprinz {
+namespace {
+
+constexpr double kDenormalOffset = 1e-25;  // as LowPass::kDenormalOffset
+
+template <class L>
+inline L linearOf(L s0, L s1, L t) {
+    return s0 + t * (s1 - s0);
+}
+
+template <class L>
+inline L cubicOf(L xm1, L x0, L x1, L x2, L t) {
+    const L half = L::set1(0.5), oneAndHalf = L::set1(1.5);
+    const L c1 = (x1 - xm1) * half;
+    const L c3 = (x0 - x1) * oneAndHalf + (x2 - xm1) * half;
+    const L c2 = c1 + (xm1 - x0) - c3;
+    return x0 + t * (c1 + t * (c2 + t * c3));
+}
+
+// n * phase split into index and fraction, the index kept inside the
+// recording if rounding carries the product up to n.
+inline int split(double n, int last, double phase, double& t) {
+    const double pos = n * phase;
+    const int i = static_cast<int>(pos);
+    t = pos - i;
+    return i > last ? last : i;
+}
+
+// How many of the next additions of `step` to `phase`, up to `wanted`, each
+// add exactly the same d, so that those phases are phase + j * d, with no
+// addition chain. Inside one power of two [2^(e-1), 2^e) every phase lies on
+// the grid of u = 2^(e-53); an addition rounds phase + step to that grid,
+// and the rounding depends only on the parity of the phase's last bit (ties
+// go to even), so when two successive additions add the same d, every
+// addition does until the top of the power of two. Answers 0 where that is
+// not so. Dividing by u is multiplying by its exact inverse; the one integer
+// division is made only where the top of the power of two comes first.
+inline int uniformAdditions(double phase, double step, int wanted, double& d) {
+    if (!(phase > 0.0)) return 0;
+    std::uint64_t bits;
+    std::memcpy(&bits, &phase, sizeof bits);
+    const std::uint64_t exponent = bits >> 52;  // positive: no sign bit
+    if (exponent <= 53 || exponent >= 0x7fe) return 0;
+    const std::uint64_t topBits = (exponent + 1) << 52, inverseGridBits = (2098 - exponent) << 52;
+    double top, inverseU;
+    std::memcpy(&top, &topBits, sizeof top);
+    std::memcpy(&inverseU, &inverseGridBits, sizeof inverseU);
+    const double next = phase + step;
+    d = next - phase;
+    const double next2 = next + step;
+    if (!(next2 < top) || next2 - next != d) return 0;
+    const std::int64_t room = static_cast<std::int64_t>((top - phase) * inverseU);
+    const std::int64_t move = static_cast<std::int64_t>(d * inverseU);
+    if (room - 1 >= move * wanted) return wanted;
+    const std::int64_t steps = (room - 1) / move;
+    return steps > wanted ? wanted : static_cast<int>(steps);
+}
+
+// Samples a pass plays: two registers' worth where a register holds more
+// than one pair, so that the two reads overlap.
+template <class L>
+constexpr int samplesPerPass() {
+    return L::kPairs > 1 ? 2 * L::kPairs : 1;
+}
+
+// Where a lane type has no split of its own: one sample at a time.
+template <class L, class = void>
+struct HasSplit {
+    static constexpr bool value = false;
+};
+template <class L>
+struct HasSplit<L, decltype(void(&L::split))> {
+    static constexpr bool value = true;
+};
+
+// The pass's samples split into clamped indices and fractions, the
+// fractions as registers (pair k's lanes hold sample k's); answers whether
+// the samples read at successive pairs.
+template <class L>
+inline bool splitPass(const double* ph, double size, int lastIndex, int* index, L* t) {
+    constexpr int P = L::kPairs;
+    constexpr int S = samplesPerPass<L>();
+    if constexpr (HasSplit<L>::value) {
+        return L::split(ph, size, lastIndex, index, t);
+    } else {
+        double f[S];
+        bool successive = true;
+        for (int k = 0; k < S; ++k) {
+            index[k] = split(size, lastIndex, ph[k], f[k]);
+            successive = successive && index[k] == index[0] + k;
+        }
+        for (int r = 0; r < S / P; ++r) t[r] = L::perPair(f + r * P);
+        return successive;
+    }
+}
+
+// A pass of samples at the phases ph[], read back, times g, added to sum;
+// answers the last register. Samples that read at successive pairs take
+// whole registers.
+template <class L, bool HighQuality>
+inline L playPass(const double* pairs, double size, int lastIndex, const double* ph, L g, double* sum) {
+    constexpr int P = L::kPairs;
+    constexpr int S = samplesPerPass<L>();
+    int index[S];
+    L t[S / P];
+    const bool successive = splitPass<L>(ph, size, lastIndex, index, t);
+    // Every register of the pass is read back before the sum is touched:
+    // the sum may lie anywhere, so a store to it would make the compiler
+    // load the recording's pairs again.
+    L v[S / P];
+    if (successive) {
+        const double* p = pairs + 2 * index[0];
+        L x[S + 3];
+        for (int m = 0; m < S + 3; ++m) x[m] = L::load(p + 2 * (m - 1));
+        for (int r = 0; r < S / P; ++r) {
+            const int m = r * P + 1;
+            v[r] = HighQuality ? cubicOf(x[m - 1], x[m], x[m + 1], x[m + 2], t[r]) : linearOf(x[m], x[m + 1], t[r]);
+        }
+    } else {
+        for (int r = 0; r < S / P; ++r) {
+            const double* at[P];
+            for (int k = 0; k < P; ++k) at[k] = pairs + 2 * index[r * P + k];
+            v[r] = HighQuality
+                       ? cubicOf(L::gather(at, -2), L::gather(at, 0), L::gather(at, 2), L::gather(at, 4), t[r])
+                       : linearOf(L::gather(at, 0), L::gather(at, 2), t[r]);
+        }
+    }
+    for (int r = 0; r < S / P; ++r) {
+        v[r] = v[r] * g;
+        double* s = sum + 2 * r * P;
+        (L::load(s) + v[r]).store(s);
+    }
+    return v[S / P - 1];
+}
+
+template <class L, bool HighQuality>
+double playRun(const double* pairs, int n, double phase, double step, double gain, double* sum, int count,
+               double* last) {
+    constexpr int S = samplesPerPass<L>();
+    const double size = n;
+    const int lastIndex = n - 1;
+    const L g = L::set1(gain);
+    L v;
+    if constexpr (S == 1) {
+        // One sample a pass: the chain of additions costs no more than
+        // the stretches' multiplications, and needs no stretches.
+        for (int k = 0; k < count; ++k) {
+            double ph[1] = {phase};
+            v = playPass<L, HighQuality>(pairs, size, lastIndex, ph, g, sum + 2 * k);
+            phase += step;
+        }
+        v.storeLastPair(last);
+        return phase;
+    }
+    int k = 0;
+    while (count - k >= S) {
+        double d;
+        const int uniform = uniformAdditions(phase, step, count - k, d);
+        double ph[S];
+        if (uniform < S) {
+            // Where the phase crosses into the next power of two: the plain
+            // chain of additions.
+            ph[0] = phase;
+            for (int j = 1; j < S; ++j) ph[j] = ph[j - 1] + step;
+            v = playPass<L, HighQuality>(pairs, size, lastIndex, ph, g, sum + 2 * k);
+            phase = ph[S - 1] + step;
+            k += S;
+            continue;
+        }
+        // Samples j = 0 .. length-1 of this stretch sit at phase + j * d.
+        const int length = uniform - uniform % S;
+        double j[S];  // done + j, exact: whole numbers far below 2^53
+        for (int m = 0; m < S; ++m) j[m] = m;
+        for (int done = 0; done < length; done += S) {
+            for (int m = 0; m < S; ++m) {
+                ph[m] = phase + j[m] * d;
+                j[m] += S;
+            }
+            v = playPass<L, HighQuality>(pairs, size, lastIndex, ph, g, sum + 2 * (k + done));
+        }
+        phase += static_cast<double>(length) * d;
+        k += length;
+    }
+    if (S > 1 && k < count)
+        return playRun<typename L::Pair, HighQuality>(pairs, n, phase, step, gain, sum + 2 * k, count - k, last);
+    v.storeLastPair(last);
+    return phase;
+}
+
+// Up to L::kPairs recordings on their way through the filter and the
+// window, a sample at a time, each in its own pair of lanes. Lanes left
+// over repeat the first recording: they compute and store the same values.
+template <class L>
+class FilterChain {
+public:
+    static constexpr int P = L::kPairs;
+
+    void start(const ShapeJob* jobs, int count) {
+        double b0[P], b1[P], b2[P], a1[P], a2[P];
+        n_ = 0;
+        const double* states[P];
+        for (int k = 0; k < P; ++k) {
+            const ShapeJob& j = jobs[k < count ? k : 0];
+            at_[k] = j.pairs;
+            window_[k] = j.window;
+            state_[k] = j.state;
+            states[k] = j.state;
+            if (j.n > n_) n_ = j.n;
+            b0[k] = j.filter.b0;
+            b1[k] = j.filter.b1;
+            b2[k] = j.filter.b2;
+            a1[k] = j.filter.a1;
+            a2[k] = j.filter.a2;
+        }
+        b0_ = L::perPair(b0);
+        b1_ = L::perPair(b1);
+        b2_ = L::perPair(b2);
+        a1_ = L::perPair(a1);
+        a2_ = L::perPair(a2);
+        x1_ = L::gather(states, 0);
+        x2_ = L::gather(states, 2);
+        y1_ = L::gather(states, 4);
+        y2_ = L::gather(states, 6);
+    }
+    // Leaves the recursion's state for the next stretch.
+    void save() const {
+        double* at[P];
+        for (int k = 0; k < P; ++k) at[k] = state_[k];
+        x1_.scatter(at);
+        for (int k = 0; k < P; ++k) at[k] = state_[k] + 2;
+        x2_.scatter(at);
+        for (int k = 0; k < P; ++k) at[k] = state_[k] + 4;
+        y1_.scatter(at);
+        for (int k = 0; k < P; ++k) at[k] = state_[k] + 6;
+        y2_.scatter(at);
+    }
+    int length() const { return n_; }
+
+    template <bool SharedWindow>
+    void step(int i) {
+        double* at[P];
+        for (int k = 0; k < P; ++k) at[k] = at_[k] + 2 * i;
+        const L x = L::gather(at, 0);
+        L y = b0_ * x + b1_ * x1_;
+        y = y + b2_ * x2_;
+        y = y - a1_ * y1_;
+        y = y - a2_ * y2_;
+        L w;
+        if (SharedWindow) {
+            w = L::set1(window_[0][2 * i]);
+        } else {
+            const double* values[P];
+            for (int k = 0; k < P; ++k) values[k] = window_[k] + 2 * i;
+            w = L::gather(values, 0);
+        }
+        (y * w).scatter(at);
+        x2_ = x1_;
+        x1_ = x;
+        y2_ = y1_ + L::set1(kDenormalOffset);
+        y1_ = y;
+    }
+
+private:
+    double* at_[P];
+    const double* window_[P];
+    double* state_[P];
+    int n_ = 0;
+    L b0_, b1_, b2_, a1_, a2_;
+    L x1_, x2_, y1_, y2_;
+};
+
+// Copied in and out, so that the recursions live in registers, not in
+// memory the compiler must keep up to date at every step.
+template <class L, int Count, bool SharedWindow>
+void lockstep(FilterChain<L>* chains, int from, int to) {
+    FilterChain<L> local[Count];
+    for (int c = 0; c < Count; ++c) local[c] = chains[c];
+    for (int i = from; i < to; ++i)
+        for (int c = 0; c < Count; ++c) local[c].template step<SharedWindow>(i);
+    for (int c = 0; c < Count; ++c) chains[c] = local[c];
+}
+
+// The chains, shortest first, side by side; each drops out where its
+// recordings end.
+template <class L, bool SharedWindow>
+void runChains(FilterChain<L>* chains, int chainCount) {
+    int from = 0;
+    for (int first = 0; first < chainCount; ++first) {
+        const int to = chains[first].length();
+        FilterChain<L>* c = chains + first;
+        switch (chainCount - first) {
+        case 8: lockstep<L, 8, SharedWindow>(c, from, to); break;
+        case 7: lockstep<L, 7, SharedWindow>(c, from, to); break;
+        case 6: lockstep<L, 6, SharedWindow>(c, from, to); break;
+        case 5: lockstep<L, 5, SharedWindow>(c, from, to); break;
+        case 4: lockstep<L, 4, SharedWindow>(c, from, to); break;
+        case 3: lockstep<L, 3, SharedWindow>(c, from, to); break;
+        case 2: lockstep<L, 2, SharedWindow>(c, from, to); break;
+        default: lockstep<L, 1, SharedWindow>(c, from, to); break;
+        }
+        if (to > from) from = to;
+    }
+}
+
+constexpr int kMaxChains = 3;
+
+template <class L>
+void filterAndWindow(ShapeJob* jobs, int count) {
+    constexpr int P = L::kPairs;
+    if (count > grain_kernels::kMaxShapedTogether) count = grain_kernels::kMaxShapedTogether;
+    // Shortest first, so that recordings of one length share registers and
+    // each chain drops out of the loop in turn.
+    for (int i = 1; i < count; ++i)
+        for (int j = i; j > 0 && jobs[j].n < jobs[j - 1].n; --j) {
+            const ShapeJob t = jobs[j];
+            jobs[j] = jobs[j - 1];
+            jobs[j - 1] = t;
+        }
+    // Lanes of one register run the same number of steps: stretches of one
+    // length share registers, others fill theirs with repeats.
+    FilterChain<L> chains[grain_kernels::kMaxShapedTogether];
+    int chainCount = 0;
+    for (int first = 0; first < count;) {
+        int lanes = 1;
+        while (lanes < P && first + lanes < count && jobs[first + lanes].n == jobs[first].n) ++lanes;
+        chains[chainCount++].start(jobs + first, lanes);
+        first += lanes;
+    }
+    bool shared = true;
+    for (int i = 1; i < count; ++i) shared = shared && jobs[i].window == jobs[0].window;
+    // At most kMaxChains chains in one loop: more spill their recursions'
+    // state to the stack at every step, and three already hide each one's
+    // latency.
+    for (int first = 0; first < chainCount; first += kMaxChains) {
+        const int group = chainCount - first < kMaxChains ? chainCount - first : kMaxChains;
+        if (shared)
+            runChains<L, true>(chains + first, group);
+        else
+            runChains<L, false>(chains + first, group);
+    }
+    for (int c = 0; c < chainCount; ++c) chains[c].save();
+}
+
+// TriangleWindow's values, as two loops: rising up to the first value past
+// 1, reflected there, then falling, where no value can pass 1 again. Each
+// loop's recursion is one addition a sample, without the reflection's
+// branch and the copy it costs in the chain.
+template <class L>
+void triangleWindow(double* pairs, int n) {
+    using Pair = typename L::Pair;
+    double c = 0.0, step = 2.0 / n;
+    int i = 0;
+    while (i < n) {
+        double* p = pairs + 2 * i++;
+        (Pair::load(p) * Pair::set1(c)).store(p);
+        c += step;
+        if (c > 1.0) {
+            c = 2.0 - c;
+            step = -step;
+            break;
+        }
+    }
+    for (; i < n; ++i) {
+        double* p = pairs + 2 * i;
+        (Pair::load(p) * Pair::set1(c)).store(p);
+        c += step;
+    }
+}
+
+template <class L>
+constexpr GrainKernels kernelsOf(KernelForm form, const char* name) {
+    return {form,
+            name,
+            &playRun<L, false>,
+            &playRun<L, true>,
+            &filterAndWindow<L>,
+            &triangleWindow<L>};
+}
+
+}  // namespace
+}  // namespace sprinz
