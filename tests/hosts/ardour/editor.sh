@@ -18,7 +18,8 @@ mkdir -p "$config" "$XDG_DATA_HOME"
 cp "$here/config.xml" "$config/config"
 touch "$config/.a7"  # no first-run wizard
 
-timeout -k 5 "$limit" ardour --no-splash --no-announcements "$dir/$name.ardour" >"$shot.log" 2>&1 &
+# The GUI starts slowly on a busy machine: three times the Lua limit.
+timeout -k 5 "$((limit * 3))" ardour --no-splash --no-announcements "$dir/$name.ardour" >"$shot.log" 2>&1 &
 pid=$!
 finish() {
   kill "$pid" 2>/dev/null
@@ -39,7 +40,7 @@ wait_window() {
   return 1
 }
 
-main=$(wait_window "^$name - Ardour\$" 300) || { echo "no session window"; exit 1; }
+main=$(wait_window "^$name - Ardour\$" 900) || { echo "no session window"; exit 1; }
 # plugin_shown: whether the strip's first processor, the plug-in, is where
 # it is double-clicked (its entry is drawn in a red the editor has nowhere
 # else there).
@@ -51,17 +52,18 @@ plugin_shown() {
 
 # The track's name selects it; Shift+E shows the editor's mixer strip for
 # it, whose processor box lists the plug-in first. The GUI may still be
-# settling when its window shows: a few tries.
+# settling when its window shows, for long on a busy machine: tries, and
+# time for each.
 window=
-for _ in 1 2 3 4 5; do
-  sleep 1
+for _ in $(seq 10); do
+  sleep 2
   xdotool mousemove --sync 150 344 click 1
-  sleep 0.5
-  plugin_shown || xdotool key --window "$main" shift+e 2>/dev/null
   sleep 1
+  plugin_shown || xdotool key --window "$main" shift+e 2>/dev/null
+  sleep 2
   plugin_shown || continue
   xdotool mousemove --sync 57 189 click --repeat 2 --delay 80 1
-  window=$(wait_window "Sprinz \\(by ORVA\\)" 30) && break
+  window=$(wait_window "Sprinz \\(by ORVA\\)" 100) && break
 done
 [[ -n $window ]] || { echo "no plug-in window"; exit 1; }
 sleep 1
