@@ -159,15 +159,7 @@ int runHostedRender(const RenderOptions& options, std::string& error) {
     p.deactivate();
     plugin.reset();
     reader.reset();
-    if (!writer->finish(why)) {
-        error = "cannot write " + options.output + ": " + why;
-        return kExitFailed;
-    }
-    if (!output.commit()) {
-        error = "cannot move the finished output to " + options.output;
-        return kExitFailed;
-    }
-    return kExitOk;
+    return finishOutput(*writer, output, options.output, error);
 }
 
 }  // namespace sprinz::tool

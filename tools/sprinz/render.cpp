@@ -179,15 +179,7 @@ int runRender(const RenderOptions& options, const BuiltInEffect& builtIn, std::s
     if (status != kExitOk) return status;
     host.close();
     reader.reset();  // Windows cannot replace a file that is still open, should OUT be IN
-    if (!writer->finish(why)) {
-        error = "cannot write " + options.output + ": " + why;
-        return kExitFailed;
-    }
-    if (!output.commit()) {
-        error = "cannot move the finished output to " + options.output;
-        return kExitFailed;
-    }
-    return kExitOk;
+    return finishOutput(*writer, output, options.output, error);
 }
 
 }  // namespace sprinz::tool

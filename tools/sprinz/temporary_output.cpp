@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <random>
 
+#include "audio_file.h"
+#include "options.h"
 #include "platform/host_services.h"
 
 namespace sprinz::tool {
@@ -30,6 +32,19 @@ bool TemporaryOutput::commit() {
     // and is what keeps a crash from leaving an empty OUT.
     committed_ = platform::replaceFile(path_.c_str(), target_.c_str());
     return committed_;
+}
+
+int finishOutput(AudioWriter& writer, TemporaryOutput& output, const std::string& target, std::string& error) {
+    std::string why;
+    if (!writer.finish(why)) {
+        error = "cannot write " + target + ": " + why;
+        return kExitFailed;
+    }
+    if (!output.commit()) {
+        error = "cannot move the finished output to " + target;
+        return kExitFailed;
+    }
+    return kExitOk;
 }
 
 }  // namespace sprinz::tool

@@ -23,4 +23,10 @@ private:
     bool committed_ = false;
 };
 
+class AudioWriter;
+
+// Finishes the file `writer` wrote into `output` and moves it to `target`:
+// kExitOk, or kExitFailed with `error` set.
+int finishOutput(AudioWriter& writer, TemporaryOutput& output, const std::string& target, std::string& error);
+
 }  // namespace sprinz::tool
