@@ -1,6 +1,8 @@
 // Services that only the command-line host needs: loading a plug-in binary,
-// the terminal, and replacing a file in one step.
+// the terminal, writing out and replacing a file.
 #pragma once
+
+#include <cstdio>
 
 namespace platform {
 
@@ -26,6 +28,14 @@ private:
 };
 
 bool stderrIsTerminal();
+
+// The processors this process may run on, at least one.
+int processorsAvailable();
+
+// Passes what `file` holds back to the system and asks it to begin writing
+// the file out without waiting for that: a file replaced or closed later
+// then has little left to write at that moment.
+void startWriteBack(std::FILE* file);
 
 // Moves `from` over `to`, replacing it; false when that fails.
 bool replaceFile(const char* from, const char* to);

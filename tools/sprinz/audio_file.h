@@ -48,6 +48,9 @@ public:
     virtual SampleFormat format() const = 0;
     // Writes interleaved frames; PCM is clipped to its range.
     virtual bool write(const double* interleaved, std::int64_t frames, std::string& error) = 0;
+    // Asks the system to start writing out what is written so far, so that
+    // finishing and moving the file has less to do; an error shows later.
+    virtual void startWriteBack() {}
     // Completes the headers and closes the file.
     virtual bool finish(std::string& error) = 0;
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "audio_file.h"
+#include "platform/host_services.h"
 
 namespace sprinz::tool {
 
@@ -138,6 +139,8 @@ public:
         return code;
     }
 
+    void startWriteBack() { platform::startWriteBack(file_); }
+
     static SF_VIRTUAL_IO& calls() {
         static SF_VIRTUAL_IO io = {&length, &seek, &read, &write, &tell};
         return io;
@@ -241,6 +244,8 @@ public:
         }
         return true;
     }
+
+    void startWriteBack() override { stream_.startWriteBack(); }
 
     bool finish(std::string& error) override {
         const int code = sf_close(file_);

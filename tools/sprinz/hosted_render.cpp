@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "audio_file.h"
+#include "audio_pump.h"
 #include "hosted_commands.h"
 #include "platform/host_services.h"
 #include "progress.h"
@@ -107,54 +108,20 @@ int runHostedRender(const RenderOptions& options, std::string& error) {
     }
     for (const auto& set : sets) p.setValue(set.first, set.second);
 
-    const int block = options.block;
-    const auto frames = static_cast<std::size_t>(block);
-    const int channels = info.channels;
-    std::vector<std::vector<float>> in(static_cast<std::size_t>(std::max(p.inputChannels(), 1)),
-                                       std::vector<float>(frames));
-    std::vector<std::vector<float>> out(static_cast<std::size_t>(p.outputChannels()), std::vector<float>(frames));
-    std::vector<const float*> inPtr;
-    std::vector<float*> outPtr;
-    for (auto& b : in) inPtr.push_back(b.data());
-    for (auto& b : out) outPtr.push_back(b.data());
-    // The file is read and written many blocks at a time, as for the
-    // built-in effect; the plug-in gets the same blocks.
-    constexpr int kFileFrames = 16384;
-    const int span = block >= kFileFrames ? block : kFileFrames / block * block;
-    std::vector<double> interleaved(static_cast<std::size_t>(span) * static_cast<std::size_t>(channels));
     ProgressBar progress(info.frames,
                          platform::stderrIsTerminal() && info.frames > kProgressMinSeconds * info.sampleRate);
-    for (;;) {
-        const std::int64_t got = reader->read(interleaved.data(), span, why);
-        if (got < 0) {
-            error = "cannot read " + options.input + ": " + why;
-            return kExitFailed;
+    const ProcessBlock<float> process = [&](float** in, float** out, int frames, std::string& failure) {
+        if (!p.process(in, out, frames)) {
+            failure = "the plug-in refused to process a block";
+            return false;
         }
-        if (got == 0) break;
-        for (std::int64_t at = 0; at < got; at += block) {
-            const auto n = static_cast<std::size_t>(got - at < block ? got - at : block);
-            double* samples = interleaved.data() + static_cast<std::size_t>(at) * static_cast<std::size_t>(channels);
-            for (int pin = 0; pin < p.inputChannels(); ++pin)
-                for (std::size_t f = 0; f < n; ++f)
-                    in[static_cast<std::size_t>(pin)][f] =
-                        pin < channels ? static_cast<float>(samples[f * channels + pin]) : 0.0f;
-            for (auto& b : out) std::fill(b.begin(), b.end(), 0.0f);
-            if (!p.process(inPtr.data(), outPtr.data(), static_cast<int>(n))) {
-                error = "the plug-in refused to process a block";
-                return kExitFailed;
-            }
-            for (int c = 0; c < channels; ++c) {
-                // A plug-in with fewer outputs than the file has channels fills the rest from its last.
-                const std::vector<float>& o = out[static_cast<std::size_t>(std::min(c, p.outputChannels() - 1))];
-                for (std::size_t f = 0; f < n; ++f) samples[f * channels + c] = o[f];
-            }
-            progress.advance(static_cast<std::int64_t>(n));
-        }
-        if (!writer->write(interleaved.data(), got, why)) {
-            error = "cannot write " + options.output + ": " + why;
-            return kExitFailed;
-        }
-    }
+        progress.advance(frames);
+        return true;
+    };
+    // The plug-in gets the same blocks as the built-in effect does.
+    const int status = pumpAudio<float>(*reader, *writer, {p.inputChannels(), p.outputChannels()}, options.block,
+                                        process, options.input, options.output, error);
+    if (status != kExitOk) return status;
     progress.finish();
     p.deactivate();
     plugin.reset();

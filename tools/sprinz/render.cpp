@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio_file.h"
+#include "audio_pump.h"
 #include "preset_command.h"
 #include "progress.h"
 #include "temporary_output.h"
@@ -12,25 +13,6 @@
 namespace sprinz::tool {
 
 namespace {
-
-// Buffers for every pin of the effect. Pins beyond the file's channels get
-// silence in, and their output is dropped.
-template <typename Sample>
-class PinBuffers {
-public:
-    PinBuffers(int pins, int frames)
-        : data_(static_cast<std::size_t>(pins > 0 ? pins : 1),
-                std::vector<Sample>(static_cast<std::size_t>(frames))) {
-        for (auto& d : data_) pointers_.push_back(d.data());
-    }
-    Sample** pointers() { return pointers_.data(); }
-    int count() const { return static_cast<int>(data_.size()); }
-    std::vector<Sample>& pin(int i) { return data_[static_cast<std::size_t>(i)]; }
-
-private:
-    std::vector<std::vector<Sample>> data_;
-    std::vector<Sample*> pointers_;
-};
 
 void callProcess(vst::AEffect& e, float** in, float** out, vst::Int32 frames) {
     if ((e.flags & vst::effFlagsCanReplacing) != 0 && e.processReplacing != nullptr)
@@ -43,54 +25,17 @@ void callProcess(vst::AEffect& e, double** in, double** out, vst::Int32 frames) 
     e.processDoubleReplacing(&e, in, out, frames);
 }
 
-// The file is read and written many blocks at a time: far fewer calls into
-// the library and the system than one a block. The effect gets the same
-// blocks as before.
-constexpr int kFileFrames = 16384;
-
 template <typename Sample>
 int processFile(EffectHost& host, AudioReader& reader, AudioWriter& writer, const RenderOptions& options,
                 ProgressBar& progress, std::string& error) {
-    const int block = options.block;
-    const int span = block >= kFileFrames ? block : kFileFrames / block * block;
-    std::string why;
     vst::AEffect& e = host.effect();
-    const int channels = reader.info().channels;
-    PinBuffers<Sample> inputs(e.numInputs, block);
-    PinBuffers<Sample> outputs(e.numOutputs, block);
-    std::vector<double> interleaved(static_cast<std::size_t>(span) * static_cast<std::size_t>(channels));
-    for (;;) {
-        const std::int64_t got = reader.read(interleaved.data(), span, why);
-        if (got < 0) {
-            error = "cannot read " + options.input + ": " + why;
-            return kExitFailed;
-        }
-        if (got == 0) break;
-        for (std::int64_t at = 0; at < got; at += block) {
-            const std::int64_t count = got - at < block ? got - at : block;
-            const auto frames = static_cast<std::size_t>(count);
-            double* samples = interleaved.data() + static_cast<std::size_t>(at) * static_cast<std::size_t>(channels);
-            for (int pin = 0; pin < inputs.count(); ++pin) {
-                std::vector<Sample>& in = inputs.pin(pin);
-                for (std::size_t f = 0; f < frames; ++f)
-                    in[f] = pin < channels ? static_cast<Sample>(samples[f * channels + pin]) : Sample(0);
-            }
-            for (int pin = 0; pin < outputs.count(); ++pin)
-                std::fill(outputs.pin(pin).begin(), outputs.pin(pin).end(), Sample(0));
-            callProcess(e, inputs.pointers(), outputs.pointers(), static_cast<vst::Int32>(count));
-            for (int c = 0; c < channels; ++c) {
-                // An effect with fewer outputs than the file has channels fills the rest from its last.
-                const std::vector<Sample>& out = outputs.pin(c < outputs.count() ? c : outputs.count() - 1);
-                for (std::size_t f = 0; f < frames; ++f) samples[f * channels + c] = out[f];
-            }
-            progress.advance(count);
-        }
-        if (!writer.write(interleaved.data(), got, why)) {
-            error = "cannot write " + options.output + ": " + why;
-            return kExitFailed;
-        }
-    }
-    return kExitOk;
+    const ProcessBlock<Sample> process = [&](Sample** in, Sample** out, int frames, std::string&) {
+        callProcess(e, in, out, static_cast<vst::Int32>(frames));
+        progress.advance(frames);
+        return true;
+    };
+    return pumpAudio<Sample>(reader, writer, {e.numInputs, e.numOutputs}, options.block, process, options.input,
+                             options.output, error);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -32,6 +34,23 @@ void* DynamicLibrary::symbol(const char* name) const {
 }
 
 bool stderrIsTerminal() { return isatty(STDERR_FILENO) != 0; }
+
+int processorsAvailable() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set) > 0 ? CPU_COUNT(&set) : 1;
+#endif
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? static_cast<int>(online) : 1;
+}
+
+void startWriteBack(std::FILE* file) {
+    if (std::fflush(file) != 0) return;
+#ifdef __linux__
+    // Only starts the write; errors show when the file is flushed and closed.
+    sync_file_range(fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
 
 bool replaceFile(const char* from, const char* to) { return std::rename(from, to) == 0; }
 

@@ -33,6 +33,17 @@ void* DynamicLibrary::symbol(const char* name) const {
 
 bool stderrIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 
+int processorsAvailable() {
+    DWORD_PTR process = 0, system = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) == 0 || process == 0) return 1;
+    int count = 0;
+    for (; process != 0; process &= process - 1) ++count;
+    return count;
+}
+
+// Windows writes a file out as it likes; flushing to the system is all.
+void startWriteBack(std::FILE* file) { std::fflush(file); }
+
 bool replaceFile(const char* from, const char* to) {
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
 }

@@ -1,0 +1,242 @@
+#include "audio_pump.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "options.h"
+#include "platform/host_services.h"
+
+namespace sprinz::tool {
+
+namespace {
+
+// One span of the file: as the file holds it and as the effect's pins do.
+template <typename Sample>
+struct Span {
+    Span(int frames, int channels, PumpPins pins)
+        : interleaved(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels)),
+          inputs(static_cast<std::size_t>(std::max(pins.inputs, 1)), std::vector<Sample>(static_cast<std::size_t>(frames))),
+          outputs(static_cast<std::size_t>(pins.outputs), std::vector<Sample>(static_cast<std::size_t>(frames))) {}
+
+    std::vector<double> interleaved;
+    std::vector<std::vector<Sample>> inputs, outputs;
+    std::int64_t frames = 0;
+    int jobs = 0;  // reads and writes posted and not yet done
+};
+
+// The thread that reads, converts and writes, one job at a time in the
+// order posted. After the first failure it does nothing more.
+template <typename Sample>
+class FileWorker {
+public:
+    // Inline, the jobs run as they are posted, on the caller's thread.
+    FileWorker(AudioReader& reader, AudioWriter& writer, int span, const std::string& inputName,
+               const std::string& outputName, bool runInline)
+        : reader_(reader), writer_(writer), span_(span), inputName_(inputName), outputName_(outputName),
+          inline_(runInline) {
+        if (!inline_) thread_ = std::thread([this] { work(); });
+    }
+
+    ~FileWorker() {
+        if (inline_) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        posted_.notify_one();
+        thread_.join();
+    }
+
+    void read(Span<Sample>& s) { post(Job::Read, s); }
+    void write(Span<Sample>& s) { post(Job::Write, s); }
+
+    // Waits until every job on `s` is done; false once anything failed.
+    bool wait(Span<Sample>& s) {
+        return waitFor([&] { return s.jobs == 0; });
+    }
+
+    // Waits until every job is done; false once anything failed.
+    bool drain() {
+        return waitFor([&] { return queue_.empty() && !working_; });
+    }
+
+    // The failure's text, once wait or drain said false.
+    std::string error() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return error_;
+    }
+
+private:
+    enum class Job { Read, Write };
+    struct Posted {
+        Job job;
+        Span<Sample>* span;
+    };
+
+    // Waking a thread costs more than a short job; each side is woken only
+    // when it sleeps.
+    template <typename Done>
+    bool waitFor(Done done) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        waiting_ = true;
+        done_.wait(lock, [&] { return done() || failed_; });
+        waiting_ = false;
+        return !failed_;
+    }
+
+    void post(Job job, Span<Sample>& s) {
+        if (inline_) {
+            if (failed_) return;
+            std::string why;
+            if (!run({job, &s}, why)) fail(job, why);
+            return;
+        }
+        bool wake;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++s.jobs;
+            queue_.push_back({job, &s});
+            wake = idle_;
+        }
+        if (wake) posted_.notify_one();
+    }
+
+    void work() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            idle_ = true;
+            posted_.wait(lock, [&] { return stopping_ || (!queue_.empty() && !failed_); });
+            idle_ = false;
+            if (stopping_) return;
+            const Posted next = queue_.front();
+            queue_.pop_front();
+            working_ = true;
+            lock.unlock();
+            std::string why;
+            const bool ok = run(next, why);
+            lock.lock();
+            working_ = false;
+            --next.span->jobs;
+            if (!ok) fail(next.job, why);
+            if (waiting_) done_.notify_one();
+        }
+    }
+
+    void fail(Job job, const std::string& why) {
+        failed_ = true;
+        error_ = job == Job::Read ? "cannot read " + inputName_ + ": " + why : "cannot write " + outputName_ + ": " + why;
+    }
+
+    // Runs outside the lock: the span is the worker's until its count drops.
+    bool run(const Posted& p, std::string& why) {
+        Span<Sample>& s = *p.span;
+        const int channels = reader_.info().channels;
+        if (p.job == Job::Write) {
+            if (s.frames == 0) return true;
+            const auto frames = static_cast<std::size_t>(s.frames);
+            const int outputs = static_cast<int>(s.outputs.size());
+            for (int c = 0; c < channels; ++c) {
+                const std::vector<Sample>& out = s.outputs[static_cast<std::size_t>(std::min(c, outputs - 1))];
+                for (std::size_t f = 0; f < frames; ++f)
+                    s.interleaved[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] = out[f];
+            }
+            if (!writer_.write(s.interleaved.data(), s.frames, why)) return false;
+            // On a thread of its own, the file's blocks find their place on
+            // disk here, beside the effect, rather than all at once at the
+            // end; inline that would only move the wait.
+            if (!inline_) writer_.startWriteBack();
+            return true;
+        }
+        s.frames = ended_ ? 0 : reader_.read(s.interleaved.data(), span_, why);
+        if (s.frames < 0) {
+            s.frames = 0;
+            return false;
+        }
+        ended_ = s.frames == 0;
+        const auto frames = static_cast<std::size_t>(s.frames);
+        for (std::size_t pin = 0; pin < s.inputs.size(); ++pin) {
+            std::vector<Sample>& in = s.inputs[pin];
+            if (pin >= static_cast<std::size_t>(channels)) {
+                std::fill(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(frames), Sample(0));
+                continue;
+            }
+            for (std::size_t f = 0; f < frames; ++f)
+                in[f] = static_cast<Sample>(
+                    s.interleaved[f * static_cast<std::size_t>(channels) + pin]);
+        }
+        for (std::vector<Sample>& out : s.outputs) std::fill(out.begin(), out.end(), Sample(0));
+        return true;
+    }
+
+    AudioReader& reader_;
+    AudioWriter& writer_;
+    const int span_;
+    const std::string& inputName_;
+    const std::string& outputName_;
+    const bool inline_;
+    bool ended_ = false;  // the worker's own
+
+    std::mutex mutex_;
+    std::condition_variable posted_;  // the worker waits on it
+    std::condition_variable done_;    // the caller waits on it
+    std::deque<Posted> queue_;
+    bool idle_ = false;
+    bool waiting_ = false;
+    bool working_ = false;
+    bool failed_ = false;
+    bool stopping_ = false;
+    std::string error_;
+    std::thread thread_;
+};
+
+}  // namespace
+
+int pumpSpan(int block) { return block >= kPumpFrames ? block : kPumpFrames / block * block; }
+
+template <typename Sample>
+int pumpAudio(AudioReader& reader, AudioWriter& writer, PumpPins pins, int block, const ProcessBlock<Sample>& process,
+              const std::string& inputName, const std::string& outputName, std::string& error, FileThread thread) {
+    const int span = pumpSpan(block);
+    const int channels = reader.info().channels;
+    Span<Sample> spans[2] = {{span, channels, pins}, {span, channels, pins}};
+    FileWorker<Sample> worker(reader, writer, span, inputName, outputName,
+                              thread == FileThread::Never || platform::processorsAvailable() < 2);
+    std::vector<Sample*> in(spans[0].inputs.size()), out(spans[0].outputs.size());
+    // Two spans take turns: while one is processed here, the other is
+    // written and then refilled with the input after it.
+    worker.read(spans[0]);
+    worker.read(spans[1]);
+    for (int turn = 0;; turn ^= 1) {
+        Span<Sample>& s = spans[turn];
+        if (!worker.wait(s)) {
+            error = worker.error();
+            return kExitFailed;
+        }
+        if (s.frames == 0) break;
+        for (std::int64_t at = 0; at < s.frames; at += block) {
+            const auto offset = static_cast<std::size_t>(at);
+            for (std::size_t p = 0; p < in.size(); ++p) in[p] = s.inputs[p].data() + offset;
+            for (std::size_t p = 0; p < out.size(); ++p) out[p] = s.outputs[p].data() + offset;
+            const int frames = static_cast<int>(s.frames - at < block ? s.frames - at : block);
+            if (!process(in.data(), out.data(), frames, error)) return kExitFailed;
+        }
+        worker.write(s);
+        worker.read(s);
+    }
+    if (!worker.drain()) {
+        error = worker.error();
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+template int pumpAudio<float>(AudioReader&, AudioWriter&, PumpPins, int, const ProcessBlock<float>&,
+                              const std::string&, const std::string&, std::string&, FileThread);
+template int pumpAudio<double>(AudioReader&, AudioWriter&, PumpPins, int, const ProcessBlock<double>&,
+                               const std::string&, const std::string&, std::string&, FileThread);
+
+}  // namespace sprinz::tool
