@@ -4,8 +4,8 @@
 #   - the bundle layout, with moduleinfo.json where it belongs
 #   - Ardour 7's VST 3 scanner loads the Linux bundle and lists Sprinz with
 #     the class id moduleinfo.json names, stereo in and out
-#   - Ardour 7 headless (scripts/test-vst3-ardour.sh): a session renders a
-#     tone through Sprinz, and saves and reloads its values and programs
+#   (Ardour's sessions, renders, programs, state and editor with the bundle
+#   are checked with the other formats', in scripts/test-ardour.sh)
 #   - sprinz info, render and validate --strict on each bundle: natively, and
 #     the Windows bundle under Wine by both Windows builds
 # Needs the ardour package, dist/ and, for Wine, WINEPREFIX (test.sh sets
@@ -63,10 +63,6 @@ scan() {
   grep -q 'n_inputs="2" n_outputs="2"' "$cache"
 }
 check "ardour-vst3-scanner lists Sprinz (ORVA, Fx|Pitch Shift, 2 in 2 out, the id of moduleinfo.json)" scan
-
-if [[ -f scripts/test-vst3-ardour.sh ]]; then
-  bash scripts/test-vst3-ardour.sh "$PWD/$linux" "$work/ardour"
-fi
 
 # sprinz as a VST 3 host on each bundle: natively, and the Windows bundle
 # under Wine by both Windows builds of sprinz (WINEPREFIX as test.sh sets
