@@ -146,6 +146,9 @@ TEST(GrainTest, StatesLastTheirCountedSamplesInChunksOfAnySize) {
         {40000, 50, 12, 2, 2000, 1000},   // ratio 2
         {40000, 50, -12, 3, 2000, 4001},  // ratio 0.5, the phase is just below 1 after 4000 steps
         {44100, 10, 7, 4, 441, 0},
+        // Ratio 4: in chunks of 512 the playback starts and ends within one.
+        {44100, 10, 24, 0x9e3779b97f4a7c15ull, 441, 111},
+        {44100, 10, 24, 0x5851f42d4c957f2dull, 441, 111},
         {48000, 35, 0, 5, 1680, 0},
         {44100, 35, 0, 606255999524471521ull, 1543, 0},    // first draw 0: no wait at all
         {44100, 35, 0, 11341369503645979844ull, 1543, 0},  // largest first draw
@@ -335,16 +338,24 @@ TEST(GrainTest, ACycleRecordsShapesAndPlaysItsInput) {
     const ShapingCase cases[] = {
         {"normal, 10 ms", {10, 0, 5, 0, -6}, 0, 1, -1},
         {"normal, 60 ms, in chunks", {60, 0, -7, 0, 3}, 0, GrainPool::kChunk, -1},
+        {"normal, 10 ms, two octaves up, in chunks", {10, 0, 24, 0, -1}, 0, GrainPool::kChunk, -1},
+        {"normal, 25 ms, in odd chunks", {25, 0, 3, 0, 0}, 0, 97, -1},
         {"high, an octave up", {10, 0, 12, 0, 0, 0, true}, 11025, 1, -1},
         {"high, 60 ms, an octave down", {60, 0, -12, 0, -3, 0, true}, 20000, 97, -1},
         {"high, 60 ms, in chunks", {60, 0, 0, 0, 4, 0, true}, 20000, GrainPool::kChunk, -1},
         // The recording stays as it was shaped; only the read-back changes.
         {"switched to high while playing", {10, 0, -7, 0, 0, 0, false}, 0, 1, 50},
     };
+    // A seed whose first draws are not tiny: the wait ends inside a chunk.
+    constexpr std::uint64_t kSeed = 0x2545f4914f6cdd1dull;
     for (const ShapingCase& c : cases) {
         SCOPED_TRACE(c.name);
-        OneGrain g(44100, c.voice, 5);
-        engine_test::ReferenceRandom reference(5);
+        // The speed and gain the grain draws, from a first run.
+        OneGrain probe(44100, c.voice, kSeed);
+        ASSERT_TRUE(probe.runUntil(GrainState::Recording));
+        const double ratio = probe.grain().ratio(), gain = probe.grain().gain();
+        OneGrain g(44100, c.voice, kSeed);
+        engine_test::ReferenceRandom reference(kSeed);
         const int wait = setUpDraws(reference, 2646);
         const int size = static_cast<int>(44100 * c.voice.size * 0.001);
 
@@ -377,21 +388,18 @@ TEST(GrainTest, ACycleRecordsShapesAndPlaysItsInput) {
                 t += static_cast<std::size_t>(done);
             }
         };
-        // Into the recording: the draws are made.
         const std::size_t first = static_cast<std::size_t>(wait) + 1;
-        runTo(first);
-        ASSERT_EQ(g.grain().state(), GrainState::Recording);
-        ASSERT_EQ(g.grain().size(), size);
         reference.next();  // size
         reference.next();  // pitch
         reference.next();  // gain
         const int delay = static_cast<int>(reference.next() * size * 0.25);
         const std::size_t playFrom = first + static_cast<std::size_t>(size + delay + 1);
-        const double step = (1.0 / size) * g.grain().ratio();
+        const double step = (1.0 / size) * ratio;
         const std::size_t playTo = playFrom + static_cast<std::size_t>(playedSamples(step));
-        // The sample after the playback silences it.
+        // Up to the sample after the playback, which silences it.
         runTo(playTo + 1);
         ASSERT_EQ(g.grain().state(), GrainState::Waiting);
+        ASSERT_EQ(g.grain().size(), size);
         ASSERT_EQ(switched, c.highQualityFromPlayChunk >= 0);
 
         std::vector<double> shaped[2] = {{left.begin() + first, left.begin() + first + size},
@@ -419,7 +427,7 @@ TEST(GrainTest, ACycleRecordsShapesAndPlaysItsInput) {
                     const double* x = shaped[ch].data();
                     want = (highQuality[k] ? reference_engine::readCubic(x, size, phase)
                                            : reference_engine::readLinear(x, size, phase)) *
-                           g.grain().gain();
+                           gain;
                 }
                 ASSERT_EQ(out[2 * k + static_cast<std::size_t>(ch)], want) << "sample " << k << ", channel " << ch;
             }
