@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/aligned_buffer.h"
 #include "engine/grain_random.h"
 #include "engine/playback_length.h"
 

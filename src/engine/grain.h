@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/aligned_buffer.h"
 #include "engine/engine_settings.h"
 #include "engine/grain_kernels.h"
 #include "engine/low_pass.h"
@@ -45,6 +44,7 @@ public:
                state_ == GrainState::Playing;
     }
 
+    // The grain's output at the last sample the pool ran.
     double outLeft() const { return outLeft_; }
     double outRight() const { return outRight_; }
     GrainState state() const { return state_; }

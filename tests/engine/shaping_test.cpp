@@ -18,12 +18,14 @@ using sprinz::GrainKernels;
 constexpr double kPi = 3.141592653589793;
 
 // A recording of n pairs laid out as the kernels read it, a silent pair
-// before and two after, and no more: the address sanitizer sees any read
-// beyond.
+// before and two after, and `slack` pairs more: the address sanitizer sees
+// any read beyond.
 class Pairs {
 public:
-    explicit Pairs(int n) : n_(n), storage_(new double[2 * static_cast<std::size_t>(n + 3)]()) {}
-    Pairs(const std::vector<double>& left, const std::vector<double>& right) : Pairs(static_cast<int>(left.size())) {
+    explicit Pairs(int n, int slack = 0)
+        : n_(n), storage_(new double[2 * static_cast<std::size_t>(n + 3 + slack)]()) {}
+    Pairs(const std::vector<double>& left, const std::vector<double>& right, int slack = 0)
+        : Pairs(static_cast<int>(left.size()), slack) {
         for (int i = 0; i < n_; ++i) {
             at()[2 * i] = left[static_cast<std::size_t>(i)];
             at()[2 * i + 1] = right[static_cast<std::size_t>(i)];
@@ -213,19 +215,27 @@ TEST(ReadBackTest, RunsMatchTextbookCatmullRomAndLinearEverywhere) {
 }
 
 TEST(ReadBackTest, LastPhasesBeforeOneStayInsideTheRecording) {
-    // Every length from 1 sample to 60 ms at 48 kHz; the last phase alone
-    // and a run up to just below 1.
+    // Every length from 1 sample to 60 ms at 48 kHz; the last phase alone,
+    // and runs up to just below 1.
     const double last = std::nextafter(1.0, 0.0);
     for (const GrainKernels* form : engine_test::kernelForms()) {
         SCOPED_TRACE(form->name);
         for (int n = 1; n <= 2880; ++n) {
-            Pairs p(std::vector<double>(static_cast<std::size_t>(n), 1.0),
-                    std::vector<double>(static_cast<std::size_t>(n), 1.0));
-            const double step = 0.25 / n;
+            const std::vector<double> ones(static_cast<std::size_t>(n), 1.0);
+            Pairs p(ones, ones);
+            // Reads at successive pairs load whole registers, the last of
+            // them unused, up to three pairs past the silent ones in the
+            // widest form; a recording in the pool always has memory there
+            // (the next recording, or the window tables after the last).
+            Pairs padded(ones, ones, 3);
+            const double step = 1.0 / (32 * n);  // the run starts at 1 - 0.5 / n
             for (bool cubic : {false, true}) {
                 const std::vector<double> one = play(*form, cubic, p, n, last, step, 1);
                 const std::vector<double> run = play(*form, cubic, p, n, 1.0 - 16 * step, step, 16);
-                for (double v : {one[0], run.back()}) {
+                // At the recorded speed: the reads go to successive pairs.
+                const int m = n < 16 ? n : 16;
+                const std::vector<double> along = play(*form, cubic, padded, n, (n - m) * (1.0 / n), 1.0 / n, m);
+                for (double v : {one[0], run.back(), along.back()}) {
                     ASSERT_TRUE(std::isfinite(v)) << n;
                     if (!cubic) {
                         ASSERT_LE(std::fabs(v), 1.0) << n;
