@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <vector>
 
+#include "engine/aligned_buffer.h"
 #include "engine/grain_kernels.h"
 #include "engine/shaping.h"
 #include "engine_test_support.h"
@@ -17,13 +17,14 @@ using sprinz::GrainKernels;
 
 constexpr double kPi = 3.141592653589793;
 
-// A recording of n pairs laid out as the kernels read it, a silent pair
-// before and two after, and `slack` pairs more: the address sanitizer sees
-// any read beyond.
+// A recording of n pairs laid out as the kernels read it, on a cache line,
+// a silent pair before and two after, and `slack` pairs more: the address
+// sanitizer sees any read beyond.
 class Pairs {
 public:
-    explicit Pairs(int n, int slack = 0)
-        : n_(n), storage_(new double[2 * static_cast<std::size_t>(n + 3 + slack)]()) {}
+    explicit Pairs(int n, int slack = 0) : n_(n) {
+        EXPECT_TRUE(storage_.allocate(2 * static_cast<std::size_t>(n + 3 + slack)));
+    }
     Pairs(const std::vector<double>& left, const std::vector<double>& right, int slack = 0)
         : Pairs(static_cast<int>(left.size()), slack) {
         for (int i = 0; i < n_; ++i) {
@@ -31,7 +32,7 @@ public:
             at()[2 * i + 1] = right[static_cast<std::size_t>(i)];
         }
     }
-    double* at() { return storage_.get() + 2; }
+    double* at() { return storage_.data() + 2; }
     std::vector<double> channel(int c) {
         std::vector<double> x(static_cast<std::size_t>(n_));
         for (int i = 0; i < n_; ++i) x[static_cast<std::size_t>(i)] = at()[2 * i + c];
@@ -40,7 +41,7 @@ public:
 
 private:
     int n_;
-    std::unique_ptr<double[]> storage_;
+    sprinz::AlignedBuffer storage_;
 };
 
 // The triangle window of `form` over n pairs of ones, left channel.
