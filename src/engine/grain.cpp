@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "engine/aligned_buffer.h"
 #include "engine/grain_random.h"
-#include "engine/shaping.h"
 #include "engine/playback_length.h"
 
 namespace sprinz {
@@ -42,16 +42,7 @@ double Grain::usableSampleRate(double sampleRate) {
     return sampleRate > kMaxSampleRate ? kMaxSampleRate : sampleRate;
 }
 
-void Grain::initialise(double sampleRate, const EngineSettings* settings) {
-    pairs_ = nullptr;
-    own_.release();
-    const double rate = usableSampleRate(sampleRate);
-    double* storage = own_.allocate(storageFor(capacityFor(rate))) ? own_.data() : nullptr;
-    attach(rate, settings, storage, grain_kernels::chosen());
-}
-
-void Grain::attach(double sampleRate, const EngineSettings* settings, double* storage, const GrainKernels& kernels) {
-    settings_ = settings;
+void Grain::attach(double sampleRate, const EngineSettings*, double* storage, const GrainKernels& kernels) {
     kernels_ = &kernels;
     sampleRate_ = usableSampleRate(sampleRate);
     filter_.initialise(sampleRate_);
@@ -115,41 +106,8 @@ void Grain::endRecording() {
     state_ = GrainState::Delaying;
 }
 
-namespace {
-
-// The pool's filter and window (grain_kernels_impl.h) for a voice shaped on
-// its own, with the window's values made as it goes: the same operations in
-// the same order on each channel.
-void filterAndSineSquaredWindow(double* pairs, int n, const LowPass& f) {
-    SineSquaredWindow window(n);
-    double x1[2] = {}, x2[2] = {}, y1[2] = {}, y2[2] = {};
-    for (int i = 0; i < n; ++i) {
-        const double w = window.next();
-        for (int c = 0; c < 2; ++c) {
-            double* p = pairs + 2 * i + c;
-            const double x = *p;
-            double y = f.b0() * x + f.b1() * x1[c];
-            y = y + f.b2() * x2[c];
-            y = y - f.a1() * y1[c];
-            y = y - f.a2() * y2[c];
-            *p = y * w;
-            x2[c] = x1[c];
-            x1[c] = x;
-            y2[c] = y1[c] + LowPass::kDenormalOffset;
-            y1[c] = y;
-        }
-    }
-}
-
-}  // namespace
-
-void Grain::shape(int n, bool highQuality, double ratio) {
-    if (highQuality) {
-        filter_.design(cutoffFor(sampleRate_, ratio));
-        filterAndSineSquaredWindow(pairs_, n, filter_);
-    } else {
-        kernels_->triangleWindow(pairs_, n);
-    }
+void Grain::shape(int n, bool, double) {
+    kernels_->triangleWindow(pairs_, n);
     silenceAfter(n);
 }
 
@@ -164,42 +122,6 @@ int Grain::beginPlaying() {
     phaseStep_ = (1.0 / size_) * ratio_;
     remaining_ = playbackLength(phaseStep_);
     return remaining_;
-}
-
-void Grain::step(double left, double right) {
-    switch (state_) {
-    case GrainState::Waiting:
-        if (countdown_ <= 0) beginRecording(settings_->snapshot());
-        --countdown_;
-        break;
-    case GrainState::Recording:
-        pairs_[2 * count_] = left;
-        pairs_[2 * count_ + 1] = right;
-        ++count_;
-        if (count_ >= size_) {
-            shape(size_, settings_->highQuality(), ratio_);
-            endRecording();
-        }
-        break;
-    case GrainState::Delaying:
-        if (countdown_ <= 0) beginPlaying();
-        --countdown_;
-        break;
-    case GrainState::Playing:
-        if (phase_ < 1.0) {
-            double sum[2] = {}, out[2];
-            phase_ = kernels_->play(settings_->highQuality(), pairs_, size_, phase_, phaseStep_, gain_, sum, 1, out);
-            outLeft_ = out[0];
-            outRight_ = out[1];
-            --remaining_;
-        } else {
-            outLeft_ = outRight_ = 0.0;
-            beginWaiting();
-        }
-        break;
-    case GrainState::Idle:
-        break;
-    }
 }
 
 }  // namespace sprinz

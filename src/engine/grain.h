@@ -1,15 +1,14 @@
 // One grain voice: waits, records a stretch of input, waits a little more,
 // then plays the shaped recording back once at its own speed and gain.
 //
-// The voice holds its state and its recording; the pool (grain_pool.h)
-// decides when the transitions happen for a whole block at once, and `step`
-// runs one sample of the same state machine for a voice on its own.
+// The voice holds its state, its draws and its recording; the pool
+// (grain_pool.h) runs the state machine, deciding when the transitions
+// happen for a whole chunk at once, and calls the transitions here.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
-#include "engine/aligned_buffer.h"
 #include "engine/engine_settings.h"
 #include "engine/grain_kernels.h"
 #include "engine/low_pass.h"
@@ -30,19 +29,14 @@ public:
     // before and two after, rounded up to whole cache lines.
     static std::size_t storageFor(int capacity);
 
-    // Takes memory of its own for 60 ms of recording at the rate and starts
-    // waiting. Without memory the grain stays idle and silent.
-    void initialise(double sampleRate, const EngineSettings* settings);
-    // The same with storageFor(capacityFor(rate)) zeroed doubles that the
-    // caller owns and the caller's kernels; null storage leaves the grain
-    // idle.
+    // Takes storageFor(capacityFor(rate)) zeroed doubles that the caller
+    // owns and the caller's kernels, and starts waiting; null storage leaves
+    // the grain idle and silent. The settings are not kept: the pool hands
+    // each chunk's values to the transitions.
     void attach(double sampleRate, const EngineSettings* settings, double* storage, const GrainKernels& kernels);
     void beginWaiting();
     // Silences the grain and sends it back to waiting, whatever it was doing.
     void reset();
-
-    // One sample of the state machine, for a voice stepped on its own.
-    void step(double left, double right);
 
     // A grain outside the active count still finishes the cycle it is in.
     bool isBusy() const {
@@ -50,6 +44,7 @@ public:
                state_ == GrainState::Playing;
     }
 
+    // The grain's output at the last sample the pool ran.
     double outLeft() const { return outLeft_; }
     double outRight() const { return outRight_; }
     GrainState state() const { return state_; }
@@ -77,10 +72,13 @@ private:
 
     // The three draws, in the order size, pitch, gain.
     void beginRecording(const EngineSettingValues& settings);
-    // The delay's draw; the shaping is done apart, by shape.
+    // The delay's draw; the shaping is done apart (shape in normal quality,
+    // the pool in high quality).
     void endRecording();
-    // Filter (high quality) and window over the first n pairs, then silence
-    // after them for the read-back.
+    // The normal-quality shaping: the triangle window over the first n
+    // pairs, then silence after them for the read-back. The pool shapes a
+    // high-quality recording itself, in stretches ahead of its read-back, so
+    // it calls this with highQuality false; the speed is not needed here.
     void shape(int n, bool highQuality, double ratio);
     // What lies after the first n pairs reads as silence.
     void silenceAfter(int n);
@@ -89,9 +87,7 @@ private:
 
     double* pairs() const { return pairs_; }
 
-    const EngineSettings* settings_ = nullptr;
     const GrainKernels* kernels_ = nullptr;
-    AlignedBuffer own_;
     double* pairs_ = nullptr;  // pair 0 of the recording
     int capacity_ = 0;
     GrainState state_ = GrainState::Idle;

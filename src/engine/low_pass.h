@@ -1,5 +1,6 @@
-// Two-pole low-pass (the usual cookbook design, Q close to 1/sqrt(2)), run over a
-// whole recording in place, starting from silence every time.
+// Two-pole low-pass (the usual cookbook design, Q close to 1/sqrt(2)). Each
+// grain designs one for its speed; the high-quality shaping runs it with
+// these coefficients in the kernels (grain_kernels.h), stretch by stretch.
 #pragma once
 
 namespace sprinz {
@@ -8,6 +9,8 @@ class LowPass {
 public:
     void initialise(double sampleRate);
     void design(double frequency);
+    // Over a whole buffer in place, from silence every time: the plain form
+    // of the recursion the kernels run.
     void run(double* samples, int count) const;
     double sampleRate() const { return sampleRate_; }
     double upperLimit() const { return upperLimit_; }

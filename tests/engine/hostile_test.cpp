@@ -115,16 +115,7 @@ TEST(HostileTest, NaNSettingsReadAsZero) {
     EXPECT_FALSE(s.highQuality());
     EXPECT_EQ(s.wet(), 0.0);
     EXPECT_EQ(s.dry(), 1.0);
-
-    // NaN spreads around ordinary means: the grain uses the means alone.
-    s.apply(50, 35, kNaN, 7, kNaN, -6, kNaN, 1, 50);
-    sprinz::Grain grain;
-    grain.initialise(44100, &s);
-    for (int k = 0; k < 2000 && grain.state() != GrainState::Recording; ++k) grain.step(0, 0);
-    ASSERT_EQ(grain.state(), GrainState::Recording);
-    EXPECT_EQ(grain.size(), 1543);
-    EXPECT_NEAR(grain.ratio(), std::pow(2.0, 7.0 / 12.0), 1e-12);
-    EXPECT_NEAR(grain.gain(), std::pow(10.0, -6.0 / 20.0), 1e-12);
+    // What a grain draws around NaN spreads: grain_test.cpp.
 }
 
 TEST(HostileTest, NaNMixLeavesTheInputUnchanged) {

@@ -1,22 +1,55 @@
-// The fade windows and the interpolating read-back of a recording.
+// The fade windows and the interpolating read-back of a recording, in every
+// kernel form this processor runs.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
-#include <memory>
 #include <vector>
 
+#include "engine/aligned_buffer.h"
+#include "engine/grain_kernels.h"
 #include "engine/shaping.h"
 #include "engine_test_support.h"
+#include "reference/reference_engine.h"
 
 namespace {
 
+using sprinz::GrainKernels;
+
 constexpr double kPi = 3.141592653589793;
 
-std::vector<double> windowOfOnes(int n, void (*window)(double*, int)) {
-    std::vector<double> w(static_cast<std::size_t>(n), 1.0);
-    window(w.data(), n);
-    return w;
+// A recording of n pairs laid out as the kernels read it, on a cache line,
+// a silent pair before and two after, and `slack` pairs more: the address
+// sanitizer sees any read beyond.
+class Pairs {
+public:
+    explicit Pairs(int n, int slack = 0) : n_(n) {
+        EXPECT_TRUE(storage_.allocate(2 * static_cast<std::size_t>(n + 3 + slack)));
+    }
+    Pairs(const std::vector<double>& left, const std::vector<double>& right, int slack = 0)
+        : Pairs(static_cast<int>(left.size()), slack) {
+        for (int i = 0; i < n_; ++i) {
+            at()[2 * i] = left[static_cast<std::size_t>(i)];
+            at()[2 * i + 1] = right[static_cast<std::size_t>(i)];
+        }
+    }
+    double* at() { return storage_.data() + 2; }
+    std::vector<double> channel(int c) {
+        std::vector<double> x(static_cast<std::size_t>(n_));
+        for (int i = 0; i < n_; ++i) x[static_cast<std::size_t>(i)] = at()[2 * i + c];
+        return x;
+    }
+
+private:
+    int n_;
+    sprinz::AlignedBuffer storage_;
+};
+
+// The triangle window of `form` over n pairs of ones, left channel.
+std::vector<double> triangleOfOnes(const GrainKernels& form, int n) {
+    Pairs p(std::vector<double>(static_cast<std::size_t>(n), 1.0), std::vector<double>(static_cast<std::size_t>(n), 1.0));
+    form.triangleWindow(p.at(), n);
+    EXPECT_EQ(p.channel(0), p.channel(1));
+    return p.channel(0);
 }
 
 struct TriangleCase {
@@ -32,50 +65,61 @@ TEST(WindowTest, ShortTrianglesRiseReflectAndFall) {
         {4, {0.0, 0.5, 1.0, 0.5}},
         {5, {0.0, 0.4, 0.8, 0.8, 0.4}},
     };
-    for (const TriangleCase& c : cases) {
-        SCOPED_TRACE(c.n);
-        const std::vector<double> w = windowOfOnes(c.n, sprinz::applyTriangleWindow);
-        ASSERT_EQ(w.size(), c.expected.size());
-        for (std::size_t i = 0; i < w.size(); ++i) EXPECT_NEAR(w[i], c.expected[i], 1e-15) << "sample " << i;
-    }
-}
-
-TEST(WindowTest, LongTrianglesFollowTheTent) {
-    for (int n : {441, 1543, 2000, 2646}) {
-        SCOPED_TRACE(n);
-        const std::vector<double> w = windowOfOnes(n, sprinz::applyTriangleWindow);
-        EXPECT_EQ(w[0], 0.0);
-        for (int i = 0; i < n; ++i) {
-            const double rise = 2.0 * i / n;
-            const double tent = rise <= 1.0 ? rise : 2.0 - rise;
-            ASSERT_NEAR(w[static_cast<std::size_t>(i)], tent, 1e-9) << "sample " << i;
+    for (const GrainKernels* form : engine_test::kernelForms()) {
+        for (const TriangleCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << form->name << ", " << c.n);
+            const std::vector<double> w = triangleOfOnes(*form, c.n);
+            ASSERT_EQ(w.size(), c.expected.size());
+            for (std::size_t i = 0; i < w.size(); ++i) EXPECT_NEAR(w[i], c.expected[i], 1e-15) << "sample " << i;
         }
     }
 }
 
-TEST(WindowTest, WindowsScaleTheSamplesTheyAreGiven) {
-    std::vector<double> x = engine_test::noise(441, 3);
-    std::vector<double> tri = x, sine = x;
-    sprinz::applyTriangleWindow(tri.data(), 441);
-    sprinz::applySineSquaredWindow(sine.data(), 441);
-    const std::vector<double> triOnes = windowOfOnes(441, sprinz::applyTriangleWindow);
-    const std::vector<double> sineOnes = windowOfOnes(441, sprinz::applySineSquaredWindow);
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        ASSERT_EQ(tri[i], x[i] * triOnes[i]);
-        ASSERT_EQ(sine[i], x[i] * sineOnes[i]);
+TEST(WindowTest, LongTrianglesFollowTheTent) {
+    for (const GrainKernels* form : engine_test::kernelForms()) {
+        for (int n : {441, 1543, 2000, 2646}) {
+            SCOPED_TRACE(testing::Message() << form->name << ", " << n);
+            const std::vector<double> w = triangleOfOnes(*form, n);
+            EXPECT_EQ(w[0], 0.0);
+            for (int i = 0; i < n; ++i) {
+                const double rise = 2.0 * i / n;
+                const double tent = rise <= 1.0 ? rise : 2.0 - rise;
+                ASSERT_NEAR(w[static_cast<std::size_t>(i)], tent, 1e-9) << "sample " << i;
+            }
+        }
+    }
+}
+
+TEST(WindowTest, TriangleScalesEachChannelAsTheReference) {
+    for (const GrainKernels* form : engine_test::kernelForms()) {
+        for (int n : {1, 2, 7, 441, 2646}) {
+            SCOPED_TRACE(testing::Message() << form->name << ", " << n);
+            std::vector<double> left = engine_test::noise(static_cast<std::size_t>(n), 3);
+            std::vector<double> right = engine_test::noise(static_cast<std::size_t>(n), 4);
+            Pairs p(left, right);
+            form->triangleWindow(p.at(), n);
+            reference_engine::triangleWindow(left.data(), n);
+            reference_engine::triangleWindow(right.data(), n);
+            EXPECT_EQ(p.channel(0), left);
+            EXPECT_EQ(p.channel(1), right);
+        }
     }
 }
 
 TEST(WindowTest, SquaredSineIsCloseToHann) {
-    // The polynomial is within 1.65e-4 of sin x on [0, pi/2], so its
-    // square is within about twice that of sin^2.
+    // The values the window tables hold. The polynomial is within 1.65e-4
+    // of sin x on [0, pi/2], so its square is within about twice that of
+    // sin^2.
     for (int n : {4, 5, 441, 1543, 2646, 46080}) {
         SCOPED_TRACE(n);
-        const std::vector<double> w = windowOfOnes(n, sprinz::applySineSquaredWindow);
-        EXPECT_EQ(w[0], 0.0);
+        sprinz::SineSquaredWindow w(n);
         for (int i = 0; i < n; ++i) {
             const double s = std::sin(kPi * i / n);
-            ASSERT_NEAR(w[static_cast<std::size_t>(i)], s * s, 3.5e-4) << "sample " << i;
+            const double v = w.next();
+            if (i == 0) {
+                EXPECT_EQ(v, 0.0);
+            }
+            ASSERT_NEAR(v, s * s, 3.5e-4) << "sample " << i;
         }
     }
 }
@@ -95,6 +139,30 @@ double catmullRom(const std::vector<double>& x, double phase) {
            t * t * t * (1.5 * (p1 - p2) + 0.5 * (p3 - p0));
 }
 
+double linear(const std::vector<double>& x, double phase) {
+    const double pos = x.size() * phase;
+    const long i = static_cast<long>(pos);
+    const double t = pos - i;
+    return at(x, i) * (1.0 - t) + at(x, i + 1) * t;
+}
+
+// `count` samples of a play run from `phase` by `step`, gain 1, into a
+// silent sum: the left channel's samples. Checks that the run answers the
+// accumulated phase and leaves its last pair.
+std::vector<double> play(const GrainKernels& form, bool cubic, Pairs& p, int n, double phase, double step,
+                         int count) {
+    std::vector<double> sum(2 * static_cast<std::size_t>(count), 0.0), left(static_cast<std::size_t>(count));
+    double last[2] = {};
+    const double after = form.play(cubic, p.at(), n, phase, step, 1.0, sum.data(), count, last);
+    double accumulated = phase;
+    for (int k = 0; k < count; ++k) accumulated += step;
+    EXPECT_EQ(after, accumulated);
+    EXPECT_EQ(last[0], sum[sum.size() - 2]);
+    EXPECT_EQ(last[1], sum[sum.size() - 1]);
+    for (int k = 0; k < count; ++k) left[static_cast<std::size_t>(k)] = sum[2 * static_cast<std::size_t>(k)];
+    return left;
+}
+
 struct ReadCase {
     double phase;
     double linear;
@@ -102,8 +170,9 @@ struct ReadCase {
 };
 
 TEST(ReadBackTest, FourSampleRecordingAtChosenPhases) {
-    // x = 1, 2, 4, 8; worked by hand with silence beyond both ends.
-    const std::vector<double> x = {1.0, 2.0, 4.0, 8.0};
+    // x = 1, 2, 4, 8 on the left, -x on the right; worked by hand with
+    // silence beyond both ends.
+    const std::vector<double> x = {1.0, 2.0, 4.0, 8.0}, minusX = {-1.0, -2.0, -4.0, -8.0};
     const ReadCase cases[] = {
         {0.0, 1.0, 1.0},        // phase 0 is the first sample
         {0.125, 1.5, 1.4375},   // i = 0: the left neighbour is silence
@@ -112,44 +181,69 @@ TEST(ReadBackTest, FourSampleRecordingAtChosenPhases) {
         {0.75, 8.0, 8.0},       // i = n - 1
         {0.875, 4.0, 4.25},     // i = n - 1: both right neighbours are silence
     };
-    for (const ReadCase& c : cases) {
-        SCOPED_TRACE(c.phase);
-        EXPECT_DOUBLE_EQ(sprinz::readLinear(x.data(), 4, c.phase), c.linear);
-        EXPECT_DOUBLE_EQ(sprinz::readCubic(x.data(), 4, c.phase), c.cubic);
+    for (const GrainKernels* form : engine_test::kernelForms()) {
+        Pairs p(x, minusX);
+        for (const ReadCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << form->name << ", phase " << c.phase);
+            for (bool cubic : {false, true}) {
+                double sum[2] = {}, last[2];
+                form->play(cubic, p.at(), 4, c.phase, 0.25, 1.0, sum, 1, last);
+                EXPECT_DOUBLE_EQ(sum[0], cubic ? c.cubic : c.linear) << "cubic " << cubic;
+                EXPECT_DOUBLE_EQ(sum[1], cubic ? -c.cubic : -c.linear) << "cubic " << cubic;
+            }
+        }
     }
 }
 
-TEST(ReadBackTest, CubicMatchesTextbookCatmullRomEverywhere) {
-    const std::vector<double> x = engine_test::noise(441, 11);
-    for (int k = 0; k < 441 * 8; ++k) {
-        const double phase = k / (441.0 * 8.0);
-        ASSERT_NEAR(sprinz::readCubic(x.data(), 441, phase), catmullRom(x, phase), 1e-12) << "phase " << phase;
+// A whole run over the recording at an eighth of a sample a step, and at a
+// speed that reads no two samples at successive pairs.
+TEST(ReadBackTest, RunsMatchTextbookCatmullRomAndLinearEverywhere) {
+    const std::vector<double> x = engine_test::noise(441, 11), y = engine_test::noise(441, 12);
+    for (const GrainKernels* form : engine_test::kernelForms()) {
+        for (double step : {1.0 / (441 * 8.0), 2.7 / 441}) {
+            SCOPED_TRACE(testing::Message() << form->name << ", step " << step);
+            Pairs p(x, y);
+            const int count = static_cast<int>(1.0 / step);
+            const std::vector<double> cubic = play(*form, true, p, 441, 0.0, step, count);
+            const std::vector<double> lin = play(*form, false, p, 441, 0.0, step, count);
+            double phase = 0.0;
+            for (int k = 0; k < count; ++k, phase += step) {
+                ASSERT_NEAR(cubic[static_cast<std::size_t>(k)], catmullRom(x, phase), 1e-12) << "phase " << phase;
+                ASSERT_NEAR(lin[static_cast<std::size_t>(k)], linear(x, phase), 1e-12) << "phase " << phase;
+            }
+        }
     }
 }
 
-TEST(ReadBackTest, LinearInterpolatesTowardsSilenceAtTheEnd) {
-    const std::vector<double> x = engine_test::noise(100, 5);
-    for (int k = 0; k < 1000; ++k) {
-        const double phase = k / 1000.0;
-        const double pos = 100 * phase;
-        const long i = static_cast<long>(pos);
-        const double t = pos - i;
-        const double expected = at(x, i) * (1.0 - t) + at(x, i + 1) * t;
-        ASSERT_NEAR(sprinz::readLinear(x.data(), 100, phase), expected, 1e-12) << "phase " << phase;
-    }
-}
-
-TEST(ReadBackTest, LastPhaseBeforeOneStaysInsideTheRecording) {
-    // Recordings sized exactly, so the address sanitizer sees any read past
-    // the end; every length from 1 sample to 60 ms at 48 kHz.
+TEST(ReadBackTest, LastPhasesBeforeOneStayInsideTheRecording) {
+    // Every length from 1 sample to 60 ms at 48 kHz; the last phase alone,
+    // and runs up to just below 1.
     const double last = std::nextafter(1.0, 0.0);
-    for (int n = 1; n <= 2880; ++n) {
-        std::unique_ptr<double[]> x(new double[static_cast<std::size_t>(n)]);
-        for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = 1.0;
-        const double linear = sprinz::readLinear(x.get(), n, last);
-        const double cubic = sprinz::readCubic(x.get(), n, last);
-        ASSERT_TRUE(std::isfinite(linear) && std::isfinite(cubic)) << n;
-        ASSERT_LE(std::fabs(linear), 1.0) << n;
+    for (const GrainKernels* form : engine_test::kernelForms()) {
+        SCOPED_TRACE(form->name);
+        for (int n = 1; n <= 2880; ++n) {
+            const std::vector<double> ones(static_cast<std::size_t>(n), 1.0);
+            Pairs p(ones, ones);
+            // Reads at successive pairs load whole registers, the last of
+            // them unused, up to three pairs past the silent ones in the
+            // widest form; a recording in the pool always has memory there
+            // (the next recording, or the window tables after the last).
+            Pairs padded(ones, ones, 3);
+            const double step = 1.0 / (32 * n);  // the run starts at 1 - 0.5 / n
+            for (bool cubic : {false, true}) {
+                const std::vector<double> one = play(*form, cubic, p, n, last, step, 1);
+                const std::vector<double> run = play(*form, cubic, p, n, 1.0 - 16 * step, step, 16);
+                // At the recorded speed: the reads go to successive pairs.
+                const int m = n < 16 ? n : 16;
+                const std::vector<double> along = play(*form, cubic, padded, n, (n - m) * (1.0 / n), 1.0 / n, m);
+                for (double v : {one[0], run.back(), along.back()}) {
+                    ASSERT_TRUE(std::isfinite(v)) << n;
+                    if (!cubic) {
+                        ASSERT_LE(std::fabs(v), 1.0) << n;
+                    }
+                }
+            }
+        }
     }
 }
 

@@ -24,7 +24,16 @@ double cutoffFor(double rate, double ratio) {
     return cutoff;
 }
 
-// Two-pole low-pass in place, from silence, direct form I.
+int split(int n, double phase, double& t) {
+    const double pos = n * phase;
+    int i = static_cast<int>(pos);
+    t = pos - i;
+    if (i > n - 1) i = n - 1;
+    return i;
+}
+
+}  // namespace
+
 void lowPass(double* x, int n, double rate, double frequency) {
     const double upper = rate * 0.5;
     const double f = frequency > upper ? upper : (frequency > 0.0 ? frequency : 0.0);
@@ -78,14 +87,6 @@ void sineSquaredWindow(double* x, int n) {
     }
 }
 
-int split(int n, double phase, double& t) {
-    const double pos = n * phase;
-    int i = static_cast<int>(pos);
-    t = pos - i;
-    if (i > n - 1) i = n - 1;
-    return i;
-}
-
 double readLinear(const double* x, int n, double phase) {
     double t;
     const int i = split(n, phase, t);
@@ -106,8 +107,6 @@ double readCubic(const double* x, int n, double phase) {
     const double c2 = c1 + (xm1 - x0) - c3;
     return x0 + t * (c1 + t * (c2 + t * c3));
 }
-
-}  // namespace
 
 void Voice::initialise(double rate, const sprinz::EngineSettings* s) {
     settings = s;

@@ -10,6 +10,20 @@
 
 namespace reference_engine {
 
+// The per-sample forms the voices use, on one channel of n samples, for
+// tests that check a recording or a read-back against them.
+
+// Two-pole low-pass in place, from silence, direct form I.
+void lowPass(double* x, int n, double rate, double frequency);
+// Rises from 0 in steps of 2/n, reflects at 1 and falls again.
+void triangleWindow(double* x, int n);
+// Squared sine by a polynomial, close to a Hann window, starting at 0.
+void sineSquaredWindow(double* x, int n);
+// At phase (0 <= phase < 1), with silence beyond both ends: linear, and
+// four-point cubic (Catmull-Rom).
+double readLinear(const double* x, int n, double phase);
+double readCubic(const double* x, int n, double phase);
+
 enum class State { Idle, Waiting, Recording, Delaying, Playing };
 
 class Voice {
