@@ -18,11 +18,11 @@ struct FilterCoefficients {
 };
 
 // A stretch of n pairs of a finished recording to filter and then window
-// with the values in `window` (its first n, each twice: a pair per sample,
-// as the recording), the filter going on from the
-// state it left at the end of the stretch before: `state` holds the pairs
-// x1, x2, y1, y2 (zero for the first stretch) and gets those after this one.
-// Pairs, window and state sit on 16-byte boundaries.
+// with the values in `window` (its first n, one per sample, for both
+// channels), the filter going on from the state it left at the end of the
+// stretch before: `state` holds the pairs x1, x2, y1, y2 (zero for the
+// first stretch) and gets those after this one. Pairs and state sit on
+// 16-byte boundaries.
 struct ShapeJob {
     double* pairs;
     int n;

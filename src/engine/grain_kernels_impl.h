@@ -124,8 +124,12 @@ inline L playPass(const double* pairs, double size, int lastIndex, const double*
     L v[S / P];
     if (successive) {
         const double* p = pairs + 2 * index[0];
-        L x[S + 3];
-        for (int m = 0; m < S + 3; ++m) x[m] = L::load(p + 2 * (m - 1));
+        // Registers of P pairs from the pair before the first read: the
+        // last sample's cubic reaches x[S - P + 3], and no further, so
+        // nothing past the recording's two silent pairs is loaded.
+        constexpr int kRegisters = S - P + 4;
+        L x[kRegisters];
+        for (int m = 0; m < kRegisters; ++m) x[m] = L::load(p + 2 * (m - 1));
         for (int r = 0; r < S / P; ++r) {
             const int m = r * P + 1;
             v[r] = HighQuality ? cubicOf(x[m - 1], x[m], x[m + 1], x[m + 2], t[r]) : linearOf(x[m], x[m + 1], t[r]);
@@ -181,16 +185,16 @@ double playRun(const double* pairs, int n, double phase, double step, double gai
             k += S;
             continue;
         }
-        // Samples j = 0 .. length-1 of this stretch sit at phase + j * d.
+        // Samples j = 0 .. length-1 of this stretch sit at phase + j * d,
+        // every one of them on the power of two's grid below its top: each
+        // product and sum is exact, so a pass's phases plus S * d are the
+        // next pass's, one addition a sample.
         const int length = uniform - uniform % S;
-        double j[S];  // done + j, exact: whole numbers far below 2^53
-        for (int m = 0; m < S; ++m) j[m] = m;
+        const double ahead = static_cast<double>(S) * d;
+        for (int m = 0; m < S; ++m) ph[m] = phase + static_cast<double>(m) * d;
         for (int done = 0; done < length; done += S) {
-            for (int m = 0; m < S; ++m) {
-                ph[m] = phase + j[m] * d;
-                j[m] += S;
-            }
             v = playPass<L, HighQuality>(pairs, size, lastIndex, ph, g, sum + 2 * (k + done));
+            for (int m = 0; m < S; ++m) ph[m] = ph[m] + ahead;
         }
         phase += static_cast<double>(length) * d;
         k += length;
@@ -261,11 +265,11 @@ public:
         y = y - a2_ * y2_;
         L w;
         if (SharedWindow) {
-            w = L::set1(window_[0][2 * i]);
+            w = L::set1(window_[0][i]);
         } else {
             const double* values[P];
-            for (int k = 0; k < P; ++k) values[k] = window_[k] + 2 * i;
-            w = L::gather(values, 0);
+            for (int k = 0; k < P; ++k) values[k] = window_[k] + i;
+            w = L::eachPair(values);
         }
         (y * w).scatter(at);
         x2_ = x1_;
@@ -344,13 +348,17 @@ void filterAndWindow(ShapeJob* jobs, int count) {
     for (int i = 1; i < count; ++i) shared = shared && jobs[i].window == jobs[0].window;
     // At most kMaxChains chains in one loop: more spill their recursions'
     // state to the stack at every step, and three already hide each one's
-    // latency.
-    for (int first = 0; first < chainCount; first += kMaxChains) {
-        const int group = chainCount - first < kMaxChains ? chainCount - first : kMaxChains;
+    // latency. The chains are spread evenly over the loops (four as two and
+    // two, not three and one), so that no loop runs one recursion alone and
+    // waits on its latency.
+    const int groups = (chainCount + kMaxChains - 1) / kMaxChains;
+    for (int g = 0, first = 0; g < groups; ++g) {
+        const int group = (chainCount - first) / (groups - g);
         if (shared)
             runChains<L, true>(chains + first, group);
         else
             runChains<L, false>(chains + first, group);
+        first += group;
     }
     for (int c = 0; c < chainCount; ++c) chains[c].save();
 }

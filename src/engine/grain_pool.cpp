@@ -9,7 +9,7 @@ namespace sprinz {
 void GrainPool::initialise(double sampleRate, const EngineSettings* settings) {
     const double rate = Grain::usableSampleRate(sampleRate);
     const std::size_t perGrain = Grain::storageFor(Grain::capacityFor(rate));
-    const std::size_t perTable = perGrain;  // two values per sample of capacity
+    const std::size_t perTable = perGrain / 2;  // a value per sample of capacity
     const bool ok = memory_.allocate(perGrain * kGrainCount + perTable * (WindowTables::kShared + kGrainCount));
     windows_.attach(ok ? memory_.data() + perGrain * kGrainCount : nullptr, perTable, kGrainCount);
     kernels_ = &grain_kernels::chosen();
@@ -270,7 +270,7 @@ void GrainPool::shapeTo(const int* grains, const int* targets, int count) {
         const int from = shaped_[i];
         const LowPass& f = grains_[i].filter_;
         jobs[k] = {grains_[i].pairs_ + 2 * from, targets[k] - from, {f.b0(), f.b1(), f.b2(), f.a1(), f.a2()},
-                   window_[i] + 2 * from, filterState_[i]};
+                   window_[i] + from, filterState_[i]};
     }
     kernels_->filterAndWindow(jobs, count);
     for (int k = 0; k < count; ++k) {

@@ -34,6 +34,10 @@ struct Avx2Lanes {
         _mm_store_pd(at[1], _mm256_extractf128_pd(v, 1));
     }
     static Avx2Lanes perPair(const double* x) { return of(_mm256_setr_pd(x[0], x[0], x[1], x[1])); }
+    // *at[k] over both lanes of pair k.
+    static Avx2Lanes eachPair(const double* const* at) {
+        return of(_mm256_blend_pd(_mm256_broadcast_sd(at[0]), _mm256_broadcast_sd(at[1]), 0xc));
+    }
     void storeLastPair(double* out) const { _mm_storeu_pd(out, _mm256_extractf128_pd(v, 1)); }
 
     // Four samples' positions n * ph[k] at once: indices (clamped to

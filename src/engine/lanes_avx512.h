@@ -45,6 +45,13 @@ struct Avx512Lanes {
     static Avx512Lanes perPair(const double* x) {
         return of(_mm512_setr_pd(x[0], x[0], x[1], x[1], x[2], x[2], x[3], x[3]));
     }
+    // *at[k] over both lanes of pair k.
+    static Avx512Lanes eachPair(const double* const* at) {
+        const __m256d low = _mm256_blend_pd(_mm256_broadcast_sd(at[0]), _mm256_broadcast_sd(at[1]), 0xc);
+        const __m256d high = _mm256_blend_pd(_mm256_broadcast_sd(at[2]), _mm256_broadcast_sd(at[3]), 0xc);
+        return of(_mm512_maskz_insertf64x4(0xff, _mm512_maskz_insertf64x4(0xff, _mm512_setzero_pd(), low, 0), high,
+                                           1));
+    }
     void storeLastPair(double* out) const {
         _mm_storeu_pd(out, _mm256_extractf128_pd(_mm512_maskz_extractf64x4_pd(0xf, v, 1), 1));
     }

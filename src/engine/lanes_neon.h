@@ -24,6 +24,7 @@ struct NeonLanes {
     static NeonLanes gather(const double* const* at, int offset) { return load(at[0] + offset); }
     void scatter(double* const* at) const { store(at[0]); }
     static NeonLanes perPair(const double* x) { return set1(x[0]); }
+    static NeonLanes eachPair(const double* const* at) { return of(vld1q_dup_f64(at[0])); }
     void storeLastPair(double* out) const { store(out); }
 
     friend NeonLanes operator+(NeonLanes a, NeonLanes b) { return of(vaddq_f64(a.v, b.v)); }

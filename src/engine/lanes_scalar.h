@@ -20,6 +20,7 @@ struct ScalarLanes {
     static ScalarLanes gather(const double* const* at, int offset) { return load(at[0] + offset); }
     void scatter(double* const* at) const { store(at[0]); }
     static ScalarLanes perPair(const double* v) { return set1(v[0]); }
+    static ScalarLanes eachPair(const double* const* at) { return set1(*at[0]); }
     void storeLastPair(double* out) const { store(out); }
 
     friend ScalarLanes operator+(ScalarLanes a, ScalarLanes b) { return {a.l + b.l, a.r + b.r}; }

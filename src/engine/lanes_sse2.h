@@ -25,6 +25,8 @@ struct Sse2Lanes {
     static Sse2Lanes gather(const double* const* at, int offset) { return of(_mm_load_pd(at[0] + offset)); }
     void scatter(double* const* at) const { _mm_store_pd(at[0], v); }
     static Sse2Lanes perPair(const double* x) { return set1(x[0]); }
+    // *at[k] over both lanes of pair k.
+    static Sse2Lanes eachPair(const double* const* at) { return of(_mm_load1_pd(at[0])); }
     void storeLastPair(double* out) const { store(out); }
 
     friend Sse2Lanes operator+(Sse2Lanes a, Sse2Lanes b) { return of(_mm_add_pd(a.v, b.v)); }

@@ -6,11 +6,10 @@ namespace sprinz {
 
 namespace {
 
-// Each value twice, one for each channel of a pair, so that the kernels
-// load a recording's window the way they load its samples.
+// One value per sample; the kernels spread it over both channels' lanes.
 void fill(double* values, int n) {
     SineSquaredWindow w(n);
-    for (int i = 0; i < n; ++i) values[2 * i] = values[2 * i + 1] = w.next();
+    for (int i = 0; i < n; ++i) values[i] = w.next();
 }
 
 }  // namespace

@@ -16,11 +16,10 @@ public:
     static constexpr int kMaxGrains = 50;
 
     // `memory` holds kShared + grains tables of `perTable` doubles, each at
-    // least two for every sample of the longest recording; null leaves every
+    // least one for every sample of the longest recording; null leaves every
     // request unanswered.
     void attach(double* memory, std::size_t perTable, int grains);
-    // The n values for `grain`, each twice (a pair per sample, 16-byte
-    // aligned when the memory is), held until release(grain).
+    // The n values for `grain`, one per sample, held until release(grain).
     const double* acquire(int grain, int n);
     void release(int grain);
     void releaseAll();

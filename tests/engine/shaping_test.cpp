@@ -18,15 +18,12 @@ using sprinz::GrainKernels;
 constexpr double kPi = 3.141592653589793;
 
 // A recording of n pairs laid out as the kernels read it, on a cache line,
-// a silent pair before and two after, and `slack` pairs more: the address
-// sanitizer sees any read beyond.
+// a silent pair before and two after: the address sanitizer sees any read
+// beyond.
 class Pairs {
 public:
-    explicit Pairs(int n, int slack = 0) : n_(n) {
-        EXPECT_TRUE(storage_.allocate(2 * static_cast<std::size_t>(n + 3 + slack)));
-    }
-    Pairs(const std::vector<double>& left, const std::vector<double>& right, int slack = 0)
-        : Pairs(static_cast<int>(left.size()), slack) {
+    explicit Pairs(int n) : n_(n) { EXPECT_TRUE(storage_.allocate(2 * static_cast<std::size_t>(n + 3))); }
+    Pairs(const std::vector<double>& left, const std::vector<double>& right) : Pairs(static_cast<int>(left.size())) {
         for (int i = 0; i < n_; ++i) {
             at()[2 * i] = left[static_cast<std::size_t>(i)];
             at()[2 * i + 1] = right[static_cast<std::size_t>(i)];
@@ -223,19 +220,16 @@ TEST(ReadBackTest, LastPhasesBeforeOneStayInsideTheRecording) {
         SCOPED_TRACE(form->name);
         for (int n = 1; n <= 2880; ++n) {
             const std::vector<double> ones(static_cast<std::size_t>(n), 1.0);
+            // Exactly the recording and its silent pairs: a load past them
+            // shows under AddressSanitizer.
             Pairs p(ones, ones);
-            // Reads at successive pairs load whole registers, the last of
-            // them unused, up to three pairs past the silent ones in the
-            // widest form; a recording in the pool always has memory there
-            // (the next recording, or the window tables after the last).
-            Pairs padded(ones, ones, 3);
             const double step = 1.0 / (32 * n);  // the run starts at 1 - 0.5 / n
             for (bool cubic : {false, true}) {
                 const std::vector<double> one = play(*form, cubic, p, n, last, step, 1);
                 const std::vector<double> run = play(*form, cubic, p, n, 1.0 - 16 * step, step, 16);
                 // At the recorded speed: the reads go to successive pairs.
                 const int m = n < 16 ? n : 16;
-                const std::vector<double> along = play(*form, cubic, padded, n, (n - m) * (1.0 / n), 1.0 / n, m);
+                const std::vector<double> along = play(*form, cubic, p, n, (n - m) * (1.0 / n), 1.0 / n, m);
                 for (double v : {one[0], run.back(), along.back()}) {
                     ASSERT_TRUE(std::isfinite(v)) << n;
                     if (!cubic) {
