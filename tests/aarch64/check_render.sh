@@ -9,7 +9,13 @@ set -uo pipefail
 export LC_ALL=C
 [[ $# -eq 4 ]] || { echo "usage: $0 X86_SPRINZ ARM64_SPRINZ CLIP WORKDIR" >&2; exit 2; }
 x86=$1 arm=$2 clip=$3 work=$4
-qemu=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
+# qemu-user 7.2 on newer host kernels hangs as the guest starts a thread,
+# and sprinz renders with a file thread beside the effect when it has a
+# second processor; on one processor it does the same work inline, so the
+# ARM64 host runs on the first processor this script may use. The bits do
+# not depend on it.
+cpu=$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')
+qemu=(timeout 900 taskset -c "$cpu" qemu-aarch64 -L /usr/aarch64-linux-gnu)
 mkdir -p "$work"
 failures=0
 for program in Devilish Helium; do
