@@ -1,19 +1,25 @@
 // The 50 grains, their memory and the block schedule.
 //
 // A block is done in chunks of at most kChunk samples, in two passes:
-//   1. schedule: from transition to transition of any grain, in the order
-//      (sample, grain index) in which the grains step, so that the shared
-//      random draws come in exactly the order a sample-by-sample loop makes
-//      them. No recording or output is touched; each grain gets its runs:
-//      record (a copy of input), finish (filter and window), play.
-//   2. render: grain by grain in index order, each run in a tight loop;
-//      playing runs add into the chunk's sum, so every sample's sum still
-//      adds the grains in index order. A high-quality recording is shaped in
-//      stretches just ahead of its read-back, several grains' stretches in
-//      one loop (see shapePending). A grain that is not playing would add
-//      +0.0, which changes no sum other than -0.0; a sum that starts at +0.0
+//   1. schedule: every grain keeps the sample of its next transition (the
+//      sample at which its state machine changes state) in the pool's own
+//      sample time, from one chunk to the next; a chunk that holds none is
+//      one comparison. Transitions are taken in the order (sample, grain
+//      index) in which the grains step, so that the shared random draws
+//      come in exactly the order a sample-by-sample loop makes them. Only a
+//      grain with a transition in the chunk gets a list of runs: record (a
+//      copy of input), finish (the recording goes to the shaping batch),
+//      play. Every other grain records, plays or waits the whole chunk.
+//   2. render: records first, then shaping (ShapingBatch: each finished
+//      recording a stretch further, just ahead of its read-back, several
+//      side by side), then the plays grain by grain in index order; playing
+//      runs add into the chunk's sum, so every sample's sum still adds the
+//      grains in index order. A grain that is not playing would add +0.0,
+//      which changes no sum other than -0.0; a sum that starts at +0.0
 //      reaches -0.0 only when flush-to-zero turns a negative sum below
 //      2.2e-308 into it. So it adds nothing.
+// Lists of grains by state (bit masks) keep each pass to the grains that
+// have work in it.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +29,7 @@
 #include "engine/engine_settings.h"
 #include "engine/grain.h"
 #include "engine/grain_kernels.h"
-#include "engine/window_tables.h"
+#include "engine/shaping_batch.h"
 
 namespace sprinz {
 
@@ -60,7 +66,8 @@ public:
 
 private:
     static constexpr int kMaxRuns = 8;
-    static constexpr int kNever = 0x7fffffff;
+    static constexpr std::int64_t kNever = INT64_MAX;
+    static_assert(kGrainCount <= 64, "a grain is a bit of a mask");
 
     enum class RunKind { Record, Finish, Play };
     struct Run {
@@ -73,14 +80,22 @@ private:
         double ratio, phase, step, gain;
     };
 
+    // A grain's next transition at `sample` (pool time) as one number that
+    // orders by sample, then by grain index.
+    static std::int64_t keyOf(std::int64_t sample, int grain) { return sample * 64 + grain; }
+    static std::uint64_t bit(int grain) { return std::uint64_t{1} << grain; }
+
+    void restart();
+    void activate(int active);
+    void setKey(int grain, std::int64_t key);
+    void findEarliest();
     int schedule(int frames, const EngineSettingValues& settings);
+    void openRuns(int grain, int k);
     void render(int frames, bool highQuality);
+    void settle(int frames);
     void record(int grain, const Run& run);
-    void shapePending(int* firstRun);
-    void defer(int grain, const Run& finish);
-    int shapeTarget(int grain, const Run& play, int ahead = 0) const;
-    void shapeTo(const int* grains, const int* targets, int count);
-    void shapeInRounds(int* grains, const int* targets, int count);
+    void finish(int grain, const Run& finish);
+    void silence(std::uint64_t grains);
     Run& addRun(int grain, RunKind kind, int begin, int length) {
         Run& r = runs_[grain][runCount_[grain]++];
         r.kind = kind;
@@ -93,19 +108,22 @@ private:
     AlignedBuffer memory_;
     alignas(AlignedBuffer::kAlignment) double input_[2 * kChunk] = {};
     alignas(AlignedBuffer::kAlignment) double sum_[2 * kChunk] = {};
-    Run runs_[kGrainCount][kMaxRuns];
-    int runCount_[kGrainCount] = {};
-    bool pending_[kGrainCount] = {};  // recorded in high quality, shaping not finished
-    int pendingSize_[kGrainCount] = {};
     const GrainKernels* kernels_ = &grain_kernels::chosen();
 
-    // Pairs shaped at a time, at least, ahead of the read-back.
-    static constexpr int kShapeStep = 512;
-    int shaped_[kGrainCount] = {};  // pairs of the pending recording shaped so far
-    alignas(16) double filterState_[kGrainCount][8] = {};
-    const double* window_[kGrainCount] = {};
-    WindowTables windows_;
-    int since_[kGrainCount] = {};
+    // Samples run since the last reset; transitions are kept in this time.
+    std::int64_t clock_ = 0;
+    std::int64_t key_[kGrainCount] = {};  // keyOf(next transition), or kNever
+    std::int64_t earliest_ = kNever;      // the smallest key
+    int active_ = 0;                      // the active count the keys were set for
+    bool keysValid_ = false;
+    // Grains by state.
+    std::uint64_t waiting_ = 0, recording_ = 0, delaying_ = 0, playing_ = 0;
+    std::uint64_t activeMask_ = 0;  // grains below the active count
+    // Grains with a transition in this chunk: only they have runs.
+    std::uint64_t touched_ = 0;
+    Run runs_[kGrainCount][kMaxRuns];
+    int runCount_[kGrainCount] = {};
+    ShapingBatch shaping_;
 };
 
 }  // namespace sprinz
