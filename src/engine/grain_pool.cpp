@@ -13,17 +13,25 @@ int lowestBit(std::uint64_t mask) { return __builtin_ctzll(mask); }
 // chunk's length, in whole registers. The read-back takes one pair a sample
 // at the recorded speed, so shaping that starts when the recording ends
 // stays ahead of it; faster read-backs ask for more (ShapingBatch::target).
-int stretchFor(int frames) { return (frames + 7) / 8 * 8; }
+int stretchFor(int frames) { return frames > 128 ? (frames + 7) / 8 * 8 : 128; }
 
 }  // namespace
 
 void GrainPool::initialise(double sampleRate, const EngineSettings* settings) {
     const double rate = Grain::usableSampleRate(sampleRate);
-    const std::size_t perGrain = Grain::storageFor(Grain::capacityFor(rate));
+    const int capacity = Grain::capacityFor(rate);
+    const std::size_t perGrain = Grain::storageFor(capacity);
     const std::size_t perTable = perGrain;  // two values per sample of capacity
-    const bool ok = memory_.allocate(perGrain * kGrainCount + perTable * (WindowTables::kShared + kGrainCount));
+    // The longest recording and two chunks (see ShapingBatch::addHighQuality).
+    historyPairs_ = 1;
+    while (historyPairs_ < capacity + 2 * kChunk) historyPairs_ *= 2;
+    const std::size_t tables = perTable * (WindowTables::kShared + kGrainCount);
+    const bool ok = memory_.allocate(perGrain * kGrainCount + tables + 2 * static_cast<std::size_t>(historyPairs_));
+    double* const memory = ok ? memory_.data() : nullptr;
+    history_ = ok ? memory + perGrain * kGrainCount + tables : nullptr;
     kernels_ = &grain_kernels::chosen();
-    shaping_.attach(ok ? memory_.data() + perGrain * kGrainCount : nullptr, perTable, kGrainCount, *kernels_);
+    shaping_.attach(ok ? memory + perGrain * kGrainCount : nullptr, perTable, kGrainCount, *kernels_, history_,
+                    historyPairs_);
     for (int i = 0; i < kGrainCount; ++i)
         grains_[i].attach(rate, settings, ok ? memory_.data() + perGrain * static_cast<std::size_t>(i) : nullptr,
                           *kernels_);
@@ -41,7 +49,7 @@ void GrainPool::reset() {
 // the first chunk sets the keys for its active count.
 void GrainPool::restart() {
     clock_ = 0;
-    waiting_ = recording_ = delaying_ = playing_ = touched_ = 0;
+    waiting_ = delaying_ = playing_ = touched_ = 0;
     for (int i = 0; i < kGrainCount; ++i) {
         key_[i] = kNever;
         if (grains_[i].state_ == GrainState::Waiting) waiting_ |= bit(i);
@@ -84,10 +92,7 @@ int GrainPool::run(int frames, const EngineSettingValues& settings) {
 void GrainPool::openRuns(int i, int k) {
     Grain& g = grains_[i];
     runCount_[i] = 0;
-    if (g.state_ == GrainState::Recording) {
-        Run& r = addRun(i, RunKind::Record, 0, k + 1);
-        r.offset = g.size_ - (k + 1);
-    } else if (g.state_ == GrainState::Playing) {
+    if (g.state_ == GrainState::Playing) {
         Run& r = addRun(i, RunKind::Play, 0, k);
         r.size = g.size_;
         r.phase = g.phase_;
@@ -116,20 +121,17 @@ int GrainPool::schedule(int frames, const EngineSettingValues& settings) {
             g.countdown_ = 0;
             g.beginRecording(settings);
             --g.countdown_;
-            Run& r = addRun(i, RunKind::Record, k + 1, g.size_);
-            r.offset = 0;
             waiting_ &= ~b;
-            recording_ |= b;
             key_[i] = keyOf(at + g.size_, i);
             break;
         }
         case GrainState::Recording: {
             Run& r = addRun(i, RunKind::Finish, k, 0);
             r.size = g.size_;
+            r.start = k + 1 - g.size_;
             r.highQuality = settings.highQuality;
             r.ratio = g.ratio_;
             g.endRecording();
-            recording_ &= ~b;
             delaying_ |= b;
             key_[i] = keyOf(at + 1 + (g.countdown_ > 0 ? g.countdown_ : 0), i);
             break;
@@ -185,9 +187,14 @@ void GrainPool::settle(int frames) {
     }
 }
 
-void GrainPool::record(int grain, const Run& run) {
-    std::memcpy(grains_[grain].pairs_ + 2 * run.offset, input_ + 2 * run.begin,
-                sizeof(double) * 2 * static_cast<std::size_t>(run.length));
+// The chunk's input into the history, in two pieces where it wraps.
+void GrainPool::keepInput(int frames) {
+    if (history_ == nullptr) return;
+    const int at = static_cast<int>(clock_ & (historyPairs_ - 1));
+    const int first = frames < historyPairs_ - at ? frames : historyPairs_ - at;
+    std::memcpy(history_ + 2 * at, input_, sizeof(double) * 2 * static_cast<std::size_t>(first));
+    if (frames > first)
+        std::memcpy(history_, input_ + 2 * first, sizeof(double) * 2 * static_cast<std::size_t>(frames - first));
 }
 
 // The size and speed are the finished recording's: by the time the chunk is
@@ -200,9 +207,9 @@ void GrainPool::finish(int i, const Run& run) {
     if (run.highQuality) {
         g.filter_.design(Grain::cutoffFor(g.sampleRate_, run.ratio));
         const LowPass& f = g.filter_;
-        shaping_.addHighQuality(i, g.pairs_, run.size, {f.b0(), f.b1(), f.b2(), f.a1(), f.a2()});
+        shaping_.addHighQuality(i, g.pairs_, run.size, clock_ + run.start, {f.b0(), f.b1(), f.b2(), f.a1(), f.a2()});
     } else {
-        shaping_.addTriangle(i, g.pairs_, run.size);
+        shaping_.addTriangle(i, g.pairs_, run.size, clock_ + run.start);
     }
 }
 
@@ -215,26 +222,15 @@ void GrainPool::silence(std::uint64_t grains) {
 
 void GrainPool::render(int frames, bool highQuality) {
     std::memset(sum_, 0, sizeof(double) * 2 * static_cast<std::size_t>(frames));
-    // Grains that record the whole chunk.
-    for (std::uint64_t m = recording_ & ~touched_; m != 0; m &= m - 1) {
-        const int i = lowestBit(m);
-        Grain& g = grains_[i];
-        const int left = static_cast<int>((key_[i] >> 6) - clock_) + 1;  // samples still to record
-        std::memcpy(g.pairs_ + 2 * (g.size_ - left), input_, sizeof(double) * 2 * static_cast<std::size_t>(frames));
-    }
-    // The opening record and finish runs of grains with transitions:
-    // nothing of those grains plays before them, so no sum changes order,
-    // and a recording that ends here joins this chunk's shaping.
+    keepInput(frames);
+    // The opening finish runs of grains with transitions: nothing of those
+    // grains plays before them, so no sum changes order, and a recording
+    // that ends here joins this chunk's shaping.
     int firstRun[kGrainCount];
     for (std::uint64_t m = touched_; m != 0; m &= m - 1) {
         const int i = lowestBit(m);
         int r = 0;
-        for (; r < runCount_[i] && runs_[i][r].kind != RunKind::Play; ++r) {
-            if (runs_[i][r].kind == RunKind::Record)
-                record(i, runs_[i][r]);
-            else
-                finish(i, runs_[i][r]);
-        }
+        for (; r < runCount_[i] && runs_[i][r].kind == RunKind::Finish; ++r) finish(i, runs_[i][r]);
         firstRun[i] = r;
     }
     // Every finished recording a stretch further, and as far as its first
@@ -273,9 +269,6 @@ void GrainPool::render(int frames, bool highQuality) {
         for (int r = firstRun[i]; r < runCount_[i]; ++r) {
             const Run& run = runs_[i][r];
             switch (run.kind) {
-            case RunKind::Record:
-                record(i, run);
-                break;
             case RunKind::Finish:
                 finish(i, run);
                 break;

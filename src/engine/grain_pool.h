@@ -7,19 +7,23 @@
 //      one comparison. Transitions are taken in the order (sample, grain
 //      index) in which the grains step, so that the shared random draws
 //      come in exactly the order a sample-by-sample loop makes them. Only a
-//      grain with a transition in the chunk gets a list of runs: record (a
-//      copy of input), finish (the recording goes to the shaping batch),
-//      play. Every other grain records, plays or waits the whole chunk.
-//   2. render: records first, then shaping (ShapingBatch: each finished
-//      recording a stretch further, just ahead of its read-back, several
-//      side by side), then the plays grain by grain in index order; playing
+//      grain with a transition in the chunk gets a list of runs: finish
+//      (the recording goes to the shaping batch) and play. Every other grain
+//      records, plays or waits the whole chunk.
+//   2. render: the chunk's input goes to a history of the last samples, of
+//      which every recording is a stretch; shaping (ShapingBatch) copies
+//      each finished recording from there into the grain a stretch at a
+//      time, just ahead of its read-back, several side by side; then the
+//      plays go grain by grain in index order; playing
 //      runs add into the chunk's sum, so every sample's sum still adds the
 //      grains in index order. A grain that is not playing would add +0.0,
 //      which changes no sum other than -0.0; a sum that starts at +0.0
 //      reaches -0.0 only when flush-to-zero turns a negative sum below
 //      2.2e-308 into it. So it adds nothing.
 // Lists of grains by state (bit masks) keep each pass to the grains that
-// have work in it.
+// have work in it; a grain that records has none until its recording ends.
+// Until its shaping reaches them, a finished recording's pairs in the
+// grain's buffer are those of its cycle before.
 #pragma once
 
 #include <cstddef>
@@ -58,8 +62,8 @@ public:
 
     Grain& grain(int i) { return grains_[i]; }
     const Grain& grain(int i) const { return grains_[i]; }
-    // The bytes of the one allocation: every grain's recording and the
-    // window tables (WindowTables).
+    // The bytes of the one allocation: every grain's recording, the window
+    // tables (WindowTables) and the input history.
     std::size_t bytes() const { return memory_.bytes(); }
     // The kernels chosen at set-up; every form gives the same bits.
     const GrainKernels& kernels() const { return *kernels_; }
@@ -69,13 +73,13 @@ private:
     static constexpr std::int64_t kNever = INT64_MAX;
     static_assert(kGrainCount <= 64, "a grain is a bit of a mask");
 
-    enum class RunKind { Record, Finish, Play };
+    enum class RunKind { Finish, Play };
     struct Run {
         RunKind kind;
         int begin;   // first sample of the chunk
         int length;  // samples
         int size;    // recording length
-        int offset;  // Record: first pair written
+        int start;   // Finish: the recording's first sample, from the chunk's start
         bool highQuality;
         double ratio, phase, step, gain;
     };
@@ -93,7 +97,7 @@ private:
     void openRuns(int grain, int k);
     void render(int frames, bool highQuality);
     void settle(int frames);
-    void record(int grain, const Run& run);
+    void keepInput(int frames);
     void finish(int grain, const Run& finish);
     void silence(std::uint64_t grains);
     Run& addRun(int grain, RunKind kind, int begin, int length) {
@@ -116,14 +120,16 @@ private:
     std::int64_t earliest_ = kNever;      // the smallest key
     int active_ = 0;                      // the active count the keys were set for
     bool keysValid_ = false;
-    // Grains by state.
-    std::uint64_t waiting_ = 0, recording_ = 0, delaying_ = 0, playing_ = 0;
+    // Grains by state (those that record are in none).
+    std::uint64_t waiting_ = 0, delaying_ = 0, playing_ = 0;
     std::uint64_t activeMask_ = 0;  // grains below the active count
     // Grains with a transition in this chunk: only they have runs.
     std::uint64_t touched_ = 0;
     Run runs_[kGrainCount][kMaxRuns];
     int runCount_[kGrainCount] = {};
     ShapingBatch shaping_;
+    double* history_ = nullptr;  // pairs, sample t at t mod historyPairs_
+    int historyPairs_ = 0;
 };
 
 }  // namespace sprinz

@@ -1,5 +1,7 @@
 #include "engine/shaping_batch.h"
 
+#include <cstring>
+
 namespace sprinz {
 
 namespace {
@@ -8,9 +10,12 @@ int lowestBit(std::uint64_t mask) { return __builtin_ctzll(mask); }
 
 }  // namespace
 
-void ShapingBatch::attach(double* memory, std::size_t perTable, int grains, const GrainKernels& kernels) {
+void ShapingBatch::attach(double* memory, std::size_t perTable, int grains, const GrainKernels& kernels,
+                          const double* history, int historyPairs) {
     windows_.attach(memory, perTable, grains);
     kernels_ = &kernels;
+    history_ = history;
+    historyMask_ = historyPairs - 1;
     pending_ = highQuality_ = 0;
 }
 
@@ -19,24 +24,26 @@ void ShapingBatch::clear() {
     windows_.releaseAll();
 }
 
-void ShapingBatch::addHighQuality(int i, double* pairs, int n, const FilterCoefficients& filter) {
+void ShapingBatch::addHighQuality(int i, double* pairs, int n, std::int64_t start, const FilterCoefficients& filter) {
     const std::uint64_t bit = std::uint64_t{1} << i;
     pending_ |= bit;
     highQuality_ |= bit;
     pairs_[i] = pairs;
     size_[i] = n;
+    start_[i] = start;
     shaped_[i] = 0;
     filter_[i] = filter;
     for (double& v : filterState_[i]) v = 0.0;
     window_[i] = windows_.acquire(i, n);
 }
 
-void ShapingBatch::addTriangle(int i, double* pairs, int n) {
+void ShapingBatch::addTriangle(int i, double* pairs, int n, std::int64_t start) {
     const std::uint64_t bit = std::uint64_t{1} << i;
     pending_ |= bit;
     highQuality_ &= ~bit;
     pairs_[i] = pairs;
     size_[i] = n;
+    start_[i] = start;
     shaped_[i] = 0;
     triangle_[i] = 0.0;
     triangleStep_[i] = 2.0 / n;
@@ -103,6 +110,7 @@ std::uint64_t ShapingBatch::shapeHighQuality(const int* grains, const int* ends,
     for (int k = 0; k < count; ++k) {
         const int i = grains[k];
         const int from = shaped_[i];
+        fetch(i, ends[k]);
         jobs[k] = {pairs_[i] + 2 * from, ends[k] - from, filter_[i], window_[i] + 2 * from, filterState_[i]};
     }
     kernels_->filterAndWindow(jobs, count);
@@ -119,6 +127,7 @@ std::uint64_t ShapingBatch::shapeHighQuality(const int* grains, const int* ends,
 // value past 1, reflected there, then falling; a stretch goes on from the
 // value and step the one before left.
 void ShapingBatch::shapeTriangle(int i, int end) {
+    fetch(i, end);
     double* p = pairs_[i];
     double c = triangle_[i], step = triangleStep_[i];
     int j = shaped_[i];
@@ -142,6 +151,18 @@ void ShapingBatch::shapeTriangle(int i, int end) {
     triangle_[i] = c;
     triangleStep_[i] = step;
     shaped_[i] = end;
+}
+
+// The recording's pairs from the last shaped one up to `end`, from the
+// history (in two pieces where it wraps).
+void ShapingBatch::fetch(int i, int end) {
+    const int from = shaped_[i];
+    const int at = static_cast<int>((start_[i] + from) & historyMask_);
+    const int n = end - from;
+    const int first = n < historyMask_ + 1 - at ? n : historyMask_ + 1 - at;
+    double* to = pairs_[i] + 2 * from;
+    std::memcpy(to, history_ + 2 * at, sizeof(double) * 2 * static_cast<std::size_t>(first));
+    if (n > first) std::memcpy(to + 2 * first, history_, sizeof(double) * 2 * static_cast<std::size_t>(n - first));
 }
 
 std::uint64_t ShapingBatch::finish(int i) {

@@ -29,15 +29,23 @@ class ShapingBatch {
 public:
     static constexpr int kMaxGrains = WindowTables::kMaxGrains;
 
-    // `memory` is for the window tables (see WindowTables::attach).
-    void attach(double* memory, std::size_t perTable, int grains, const GrainKernels& kernels);
+    // `memory` is for the window tables (see WindowTables::attach);
+    // `history` holds the input of the last `historyPairs` samples (a power
+    // of two), sample t at pair t mod historyPairs: recordings are copied
+    // from there a stretch at a time, just before they are shaped.
+    void attach(double* memory, std::size_t perTable, int grains, const GrainKernels& kernels,
+                const double* history, int historyPairs);
     // Drops every recording still waiting for its shaping.
     void clear();
 
-    // A finished recording of n pairs at `pairs`: filter with `filter`, then
-    // the squared-sine window; or the triangle window alone.
-    void addHighQuality(int grain, double* pairs, int n, const FilterCoefficients& filter);
-    void addTriangle(int grain, double* pairs, int n);
+    // A finished recording of the n samples from `start` (the history's
+    // time), to go to `pairs`: filter with `filter`, then the squared-sine
+    // window; or the triangle window alone. Each stretch must still be in
+    // the history when it is shaped: every pending recording moves on by at
+    // least a chunk's length per chunk, so a history of the longest
+    // recording and two chunks is enough.
+    void addHighQuality(int grain, double* pairs, int n, std::int64_t start, const FilterCoefficients& filter);
+    void addTriangle(int grain, double* pairs, int n, std::int64_t start);
 
     bool pending(int grain) const { return (pending_ >> grain & 1u) != 0; }
     std::uint64_t pendingMask() const { return pending_; }
@@ -61,13 +69,17 @@ private:
     std::uint64_t shapeHighQuality(const int* grains, const int* ends, int count);
     void shapeTriangle(int grain, int end);
     std::uint64_t finish(int grain);
+    void fetch(int grain, int end);
 
     const GrainKernels* kernels_ = nullptr;
     WindowTables windows_;
+    const double* history_ = nullptr;
+    int historyMask_ = 0;
     std::uint64_t pending_ = 0;
     std::uint64_t highQuality_ = 0;  // of the pending: filter and squared sine
     double* pairs_[kMaxGrains] = {};
     int size_[kMaxGrains] = {};
+    std::int64_t start_[kMaxGrains] = {};
     int shaped_[kMaxGrains] = {};  // pairs shaped so far
     FilterCoefficients filter_[kMaxGrains] = {};
     alignas(16) double filterState_[kMaxGrains][8] = {};
