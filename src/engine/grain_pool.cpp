@@ -50,11 +50,9 @@ void GrainPool::reset() {
 void GrainPool::restart() {
     clock_ = 0;
     waiting_ = delaying_ = playing_ = touched_ = 0;
-    for (int i = 0; i < kGrainCount; ++i) {
-        key_[i] = kNever;
+    for (std::int64_t& k : tree_) k = kNever;
+    for (int i = 0; i < kGrainCount; ++i)
         if (grains_[i].state_ == GrainState::Waiting) waiting_ |= bit(i);
-    }
-    earliest_ = kNever;
     keysValid_ = false;
 }
 
@@ -65,17 +63,19 @@ void GrainPool::activate(int active) {
     for (std::uint64_t m = waiting_; m != 0; m &= m - 1) {
         const int i = lowestBit(m);
         const int countdown = grains_[i].countdown_;
-        key_[i] = (activeMask_ & bit(i)) != 0 ? keyOf(clock_ + (countdown > 0 ? countdown : 0), i) : kNever;
+        setKey(i, (activeMask_ & bit(i)) != 0 ? keyOf(clock_ + (countdown > 0 ? countdown : 0), i) : kNever);
     }
-    findEarliest();
     active_ = active;
     keysValid_ = true;
 }
 
-void GrainPool::findEarliest() {
-    std::int64_t k = key_[0];
-    for (int j = 1; j < kGrainCount; ++j) k = key_[j] < k ? key_[j] : k;
-    earliest_ = k;
+void GrainPool::setKey(int grain, std::int64_t key) {
+    int at = kLeaves + grain;
+    tree_[at] = key;
+    for (; at > 1; at /= 2) {
+        const std::int64_t a = tree_[at & ~1], b = tree_[at | 1];
+        tree_[at / 2] = a < b ? a : b;
+    }
 }
 
 int GrainPool::run(int frames, const EngineSettingValues& settings) {
@@ -106,9 +106,9 @@ void GrainPool::openRuns(int i, int k) {
 int GrainPool::schedule(int frames, const EngineSettingValues& settings) {
     touched_ = 0;
     int limit = frames;
-    while (earliest_ < keyOf(clock_ + limit, 0)) {
-        const int i = static_cast<int>(earliest_ & 63);
-        const std::int64_t at = earliest_ >> 6;
+    while (tree_[1] < keyOf(clock_ + limit, 0)) {
+        const int i = static_cast<int>(tree_[1] & 63);
+        const std::int64_t at = tree_[1] >> 6;
         const int k = static_cast<int>(at - clock_);
         const std::uint64_t b = bit(i);
         if ((touched_ & b) == 0) {
@@ -122,7 +122,7 @@ int GrainPool::schedule(int frames, const EngineSettingValues& settings) {
             g.beginRecording(settings);
             --g.countdown_;
             waiting_ &= ~b;
-            key_[i] = keyOf(at + g.size_, i);
+            setKey(i, keyOf(at + g.size_, i));
             break;
         }
         case GrainState::Recording: {
@@ -133,7 +133,7 @@ int GrainPool::schedule(int frames, const EngineSettingValues& settings) {
             r.ratio = g.ratio_;
             g.endRecording();
             delaying_ |= b;
-            key_[i] = keyOf(at + 1 + (g.countdown_ > 0 ? g.countdown_ : 0), i);
+            setKey(i, keyOf(at + 1 + (g.countdown_ > 0 ? g.countdown_ : 0), i));
             break;
         }
         case GrainState::Delaying: {
@@ -147,7 +147,7 @@ int GrainPool::schedule(int frames, const EngineSettingValues& settings) {
             r.gain = g.gain_;
             delaying_ &= ~b;
             playing_ |= b;
-            key_[i] = keyOf(at + 1 + length, i);
+            setKey(i, keyOf(at + 1 + length, i));
             break;
         }
         case GrainState::Playing:
@@ -156,13 +156,12 @@ int GrainPool::schedule(int frames, const EngineSettingValues& settings) {
             g.beginWaiting();
             playing_ &= ~b;
             waiting_ |= b;
-            key_[i] = (activeMask_ & b) != 0 ? keyOf(at + 1 + (g.countdown_ > 0 ? g.countdown_ : 0), i) : kNever;
+            setKey(i, (activeMask_ & b) != 0 ? keyOf(at + 1 + (g.countdown_ > 0 ? g.countdown_ : 0), i) : kNever);
             break;
         case GrainState::Idle:
-            key_[i] = kNever;
+            setKey(i, kNever);
             break;
         }
-        findEarliest();
         // Room for one more run per grain: end the chunk after this sample.
         if (runCount_[i] >= kMaxRuns - 1 && k + 1 < limit) limit = k + 1;
     }
@@ -183,7 +182,7 @@ void GrainPool::settle(int frames) {
     clock_ += frames;
     for (std::uint64_t m = (waiting_ & activeMask_) | delaying_; m != 0; m &= m - 1) {
         const int i = lowestBit(m);
-        grains_[i].countdown_ = static_cast<int>((key_[i] >> 6) - clock_);
+        grains_[i].countdown_ = static_cast<int>((key(i) >> 6) - clock_);
     }
 }
 

@@ -92,7 +92,6 @@ private:
     void restart();
     void activate(int active);
     void setKey(int grain, std::int64_t key);
-    void findEarliest();
     int schedule(int frames, const EngineSettingValues& settings);
     void openRuns(int grain, int k);
     void render(int frames, bool highQuality);
@@ -116,8 +115,12 @@ private:
 
     // Samples run since the last reset; transitions are kept in this time.
     std::int64_t clock_ = 0;
-    std::int64_t key_[kGrainCount] = {};  // keyOf(next transition), or kNever
-    std::int64_t earliest_ = kNever;      // the smallest key
+    // keyOf(each grain's next transition), or kNever: the leaves of a tree
+    // whose every node holds the smaller of its two children, so that the
+    // root is the earliest and a grain's new key costs six comparisons.
+    static constexpr int kLeaves = 64;
+    std::int64_t tree_[2 * kLeaves] = {};
+    std::int64_t key(int grain) const { return tree_[kLeaves + grain]; }
     int active_ = 0;                      // the active count the keys were set for
     bool keysValid_ = false;
     // Grains by state (those that record are in none).

@@ -16,6 +16,11 @@ void ShapingBatch::attach(double* memory, std::size_t perTable, int grains, cons
     kernels_ = &kernels;
     history_ = history;
     historyMask_ = historyPairs - 1;
+    // The kernel runs up to three registers' recursions in one loop (more
+    // would spill), each register a stretch per pair of lanes: one-pair
+    // forms take six stretches in two full loops, AVX2 six in one, AVX-512
+    // its most, eight in two registers.
+    together_ = kernels.form == KernelForm::Avx512 ? grain_kernels::kMaxShapedTogether : 6;
     pending_ = highQuality_ = 0;
 }
 
@@ -86,9 +91,10 @@ std::uint64_t ShapingBatch::advance(const int* targets, int stretch) {
         ends[k] = end;
         lengths[k] = end - from;
     }
-    // Calls of even size: 20 as 7, 7 and 6 rather than 8, 8 and 4.
-    constexpr int kTogether = grain_kernels::kMaxShapedTogether;
-    const int calls = (count + kTogether - 1) / kTogether;
+    // Calls of even size, each at most one or two of the kernel's loops:
+    // 21 stretches in AVX2 as 6, 5, 5 and 5 rather than 8, 8 and 5.
+    const int together = together_;
+    const int calls = (count + together - 1) / together;
     for (int done = 0, c = 0; c < calls; ++c) {
         const int m = (count - done) / (calls - c) + ((count - done) % (calls - c) != 0);
         whole |= shapeHighQuality(grains + done, ends + done, m);

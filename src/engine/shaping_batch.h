@@ -73,6 +73,7 @@ private:
 
     const GrainKernels* kernels_ = nullptr;
     WindowTables windows_;
+    int together_ = grain_kernels::kMaxShapedTogether;  // stretches per kernel call, at most
     const double* history_ = nullptr;
     int historyMask_ = 0;
     std::uint64_t pending_ = 0;
