@@ -10,9 +10,12 @@ namespace {
 int lowestBit(std::uint64_t mask) { return __builtin_ctzll(mask); }
 
 // Pairs each finished recording is shaped by, at least, per chunk: the
-// chunk's length, in whole registers. The read-back takes one pair a sample
-// at the recorded speed, so shaping that starts when the recording ends
-// stays ahead of it; faster read-backs ask for more (ShapingBatch::target).
+// chunk's length in whole registers, and no fewer than 128. The read-back
+// takes one pair a sample at the recorded speed, so shaping that starts when
+// the recording ends stays ahead of it; faster read-backs ask for more
+// (ShapingBatch::target). Below 128 pairs each kernel call's fixed cost
+// shows; much above it at small chunks, fewer recordings are pending at once
+// and the lanes side by side go unfilled.
 int stretchFor(int frames) { return frames > 128 ? (frames + 7) / 8 * 8 : 128; }
 
 }  // namespace
