@@ -212,6 +212,42 @@ void blockTimes(benchmark::State& state) {
 }
 BENCHMARK(blockTimes)->Arg(32)->Arg(64)->Arg(512)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The speed at 32 and 64 frames as a share of that at 512, with the three
+// sizes taking turns five times over (ten seconds each), so that a change in
+// the machine's load or clock between one size and the next moves all three
+// alike. `ratio_32`, `ratio_64`: mean block times; `work_ratio_32`,
+// `work_ratio_64`: each block's fastest of the five turns, as above.
+void blockTimesInTurns(benchmark::State& state) {
+    constexpr int kSizes[3] = {32, 64, 512};
+    Signal in = makeSignal(Input::Noise), out = makeSignal(Input::Noise);
+    std::vector<double> times, fastest[3], means[3];
+    for (auto _ : state) {
+        for (int turn = 0; turn < 5; ++turn)
+            for (int s = 0; s < 3; ++s) {
+                if (!timeBlocks(kSizes[s], in, out, times)) {
+                    state.SkipWithError("no effect");
+                    return;
+                }
+                if (fastest[s].empty()) fastest[s] = times;
+                for (std::size_t k = 0; k < fastest[s].size() && k < times.size(); ++k)
+                    fastest[s][k] = std::min(fastest[s][k], times[k]);
+                means[s].push_back(statsOf(times).mean);
+            }
+    }
+    // Seconds of processing per second of audio, at each size.
+    double load[3], work[3];
+    for (int s = 0; s < 3; ++s) {
+        std::sort(means[s].begin(), means[s].end());
+        load[s] = means[s][means[s].size() / 2] * kRate / kSizes[s];
+        work[s] = statsOf(fastest[s]).mean * kRate / kSizes[s];
+    }
+    state.counters["ratio_32"] = load[2] / load[0];
+    state.counters["ratio_64"] = load[2] / load[1];
+    state.counters["work_ratio_32"] = work[2] / work[0];
+    state.counters["work_ratio_64"] = work[2] / work[1];
+}
+BENCHMARK(blockTimesInTurns)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The worst case, Helium and Devilish once on every kernel form this
 // processor runs.
 const int kFormsRegistered = [] {
