@@ -14,12 +14,12 @@
 //      which every recording is a stretch; shaping (ShapingBatch) copies
 //      each finished recording from there into the grain a stretch at a
 //      time, just ahead of its read-back, several side by side; then the
-//      plays go grain by grain in index order; playing
-//      runs add into the chunk's sum, so every sample's sum still adds the
-//      grains in index order. A grain that is not playing would add +0.0,
-//      which changes no sum other than -0.0; a sum that starts at +0.0
-//      reaches -0.0 only when flush-to-zero turns a negative sum below
-//      2.2e-308 into it. So it adds nothing.
+//      plays go grain by grain in index order, each adding into the chunk's
+//      sum, so every sample's sum still adds the grains in index order. A
+//      grain that is not playing would add +0.0, which changes no sum other
+//      than -0.0; a sum that starts at +0.0 reaches -0.0 only when
+//      flush-to-zero turns a negative sum below 2.2e-308 into it. So it
+//      adds nothing.
 // Lists of grains by state (bit masks) keep each pass to the grains that
 // have work in it; a grain that records has none until its recording ends.
 // Until its shaping reaches them, a finished recording's pairs in the
@@ -43,7 +43,7 @@ class GrainPool {
 public:
     static constexpr int kChunk = 512;
 
-    GrainPool() = default;
+    GrainPool() { restart(); }
     GrainPool(const GrainPool&) = delete;
     GrainPool& operator=(const GrainPool&) = delete;
 
@@ -71,7 +71,7 @@ public:
 private:
     static constexpr int kMaxRuns = 8;
     static constexpr std::int64_t kNever = INT64_MAX;
-    static_assert(kGrainCount <= 64, "a grain is a bit of a mask");
+    static_assert(kGrainCount < 64, "a grain is a bit of a mask");
 
     enum class RunKind { Finish, Play };
     struct Run {
