@@ -9,14 +9,21 @@ namespace {
 
 int lowestBit(std::uint64_t mask) { return __builtin_ctzll(mask); }
 
-// Pairs each finished recording is shaped by, at least, per chunk: the
-// chunk's length in whole registers, and no fewer than 128. The read-back
-// takes one pair a sample at the recorded speed, so shaping that starts when
-// the recording ends stays ahead of it; faster read-backs ask for more
-// (ShapingBatch::target). Below 128 pairs each kernel call's fixed cost
-// shows; much above it at small chunks, fewer recordings are pending at once
-// and the lanes side by side go unfilled.
-int stretchFor(int frames) { return frames > 128 ? (frames + 7) / 8 * 8 : 128; }
+// Pairs each finished recording is shaped by, at least, per chunk: four
+// chunks' length, from 128 to 512 pairs, in whole registers; never less than
+// the chunk (see ShapingBatch::addHighQuality). The read-back takes one pair
+// a sample at the recorded speed, so shaping that starts when the recording
+// ends stays ahead of it; faster read-backs ask for more
+// (ShapingBatch::target). Longer stretches mean fewer kernel calls, each
+// with its fixed cost, but fewer recordings pending at once to fill the
+// lanes side by side: at small chunks four chunks' length keeps about six
+// pending, a loop's worth; 512 pairs at 512 frames keeps the work of a
+// chunk spread over some twenty recordings.
+int stretchFor(int frames) {
+    const int s = 4 * frames < 128 ? 128 : 4 * frames < 512 ? 4 * frames : 512;
+    const int atLeast = s > frames ? s : frames;
+    return (atLeast + 7) / 8 * 8;
+}
 
 }  // namespace
 
