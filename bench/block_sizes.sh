@@ -8,7 +8,8 @@
 #
 #   bench/block_sizes.sh [--sprinz PATH]... [--runs N] [--cpu N] [--blocks "32 64 512"]
 #
-# Several --sprinz paths are timed in turns (before and after a change).
+# Several --sprinz paths are timed in turns (before and after a change):
+# each run renders every size with every tool before the next run begins.
 set -uo pipefail
 export LC_ALL=C
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -33,32 +34,44 @@ python3 "$here/peers/make_input.py" "$work/long.wav" --seconds $long || exit 1
 
 worst=(--program Defaults --set Grains=50 --set Size=60 --set SizeVar=0 --set "Hi Qual=on" --seed 1234
        --format float)
-best_time() {  # tool input block extra-args...
-  local tool=$1 in=$2 block=$3 best="" t0 t
+# One render, timed in seconds; fails when the render fails.
+time_one() {  # tool input block extra-args...
+  local tool=$1 in=$2 block=$3 t0
   shift 3
-  for ((r = 0; r < runs; r++)); do
-    t0=$EPOCHREALTIME
-    "${pin[@]}" "$tool" render "$in" "$work/out.wav" "${worst[@]}" --block "$block" "$@" >/dev/null 2>&1 || return 1
-    t=$(echo "$EPOCHREALTIME - $t0" | bc -l)
-    if [[ -z $best ]] || (($(echo "$t < $best" | bc -l))); then best=$t; fi
+  t0=$EPOCHREALTIME
+  "${pin[@]}" "$tool" render "$in" "$work/out.wav" "${worst[@]}" --block "$block" "$@" >/dev/null 2>&1 || return 1
+  echo "$EPOCHREALTIME - $t0" | bc -l
+}
+# Every tool, size and input once per run, the tools in turns, so that a
+# change in the machine's load moves them alike; the best of the runs counts.
+declare -A best=()
+keep() {  # key seconds
+  if [[ -z ${best[$1]:-} ]] || (($(echo "$2 < ${best[$1]}" | bc -l))); then best[$1]=$2; fi
+}
+for ((r = 0; r < runs; r++)); do
+  for ((k = 0; k < ${#tools[@]}; k++)); do
+    for block in $blocks bypass; do
+      b=$block extra=()
+      [[ $block == bypass ]] && b=512 extra=(--bypass)
+      for len in short long; do
+        t=$(time_one "${tools[$k]}" "$work/$len.wav" "$b" "${extra[@]}") || { echo "render failed"; exit 1; }
+        keep "$k:$block:$len" "$t"
+      done
+    done
   done
-  echo "$best"
+done
+speed() {  # tool-index block: start-up-free real-time factor
+  echo "($long - $short) / (${best[$1:$2:long]} - ${best[$1:$2:short]})" | bc -l
 }
-speed() {  # tool block extra-args...: start-up-free real-time factor
-  local a b
-  a=$(best_time "$1" "$work/short.wav" "${@:2}") || return 1
-  b=$(best_time "$1" "$work/long.wav" "${@:2}") || return 1
-  echo "($long - $short) / ($b - $a)" | bc -l
-}
-for tool in "${tools[@]}"; do
-  echo "== $tool"
+for ((k = 0; k < ${#tools[@]}; k++)); do
+  echo "== ${tools[$k]}"
   declare -A rt=()
-  for block in $blocks; do rt[$block]=$(speed "$tool" "$block") || { echo "render failed"; exit 1; }; done
+  for block in $blocks; do rt[$block]=$(speed "$k" "$block"); done
   for block in $blocks; do
     printf '  block %5d: %7.1fx real time, %.3f of block 512\n' "$block" "${rt[$block]}" \
       "$(echo "${rt[$block]} / ${rt[512]:-${rt[$block]}}" | bc -l)"
   done
-  by=$(speed "$tool" 512 --bypass)
+  by=$(speed "$k" bypass)
   printf '  bypass, block 512: %7.1fx real time, %.3f of processing\n' "$by" "$(echo "$by / ${rt[512]:-1}" | bc -l)"
   unset rt
 done

@@ -131,48 +131,122 @@ void onForm(benchmark::State& state, const sprinz::GrainKernels* form, Setup set
     sprinz::grain_kernels::choose(nullptr);
 }
 
-// How long each processReplacing call of the worst case takes at small
-// blocks, over ten seconds of audio per iteration: the mean, the 99th and
-// 99.9th percentiles and the slowest, in microseconds and as a share of the
-// block's real-time budget. A host's deadline is set by the slowest block.
-void blockTimes(benchmark::State& state) {
-    const int block = static_cast<int>(state.range(0));
-    vst::AEffect* e = openEffect(Setup::WorstCase, 2, block);
-    if (e == nullptr) {
-        state.SkipWithError("no effect");
-        return;
-    }
-    Signal in = makeSignal(Input::Noise), out = makeSignal(Input::Noise);
-    processSecond(e, nullptr, in, out);
-    std::vector<double> times;
-    times.reserve(static_cast<std::size_t>(10 * kRate / block + 1));
-    for (auto _ : state) {
-        times.clear();
-        for (int second = 0; second < 10; ++second)
-            for (int k = 0; k + block <= kRate; k += block) {
-                float* ins[2] = {in.left.data() + k, in.right.data() + k};
-                float* outs[2] = {out.left.data() + k, out.right.data() + k};
-                const auto t0 = std::chrono::steady_clock::now();
-                e->processReplacing(e, ins, outs, block);
-                times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-            }
-        benchmark::ClobberMemory();
-    }
+// How long each processReplacing call of the worst case takes at 32, 64 and
+// 512 frames, over ten seconds of audio per iteration: the mean, the 99th
+// and 99.9th percentiles and the slowest, in microseconds and as a share of
+// the block's real-time budget. A host's deadline is set by the slowest
+// block.
+//
+// The same ten seconds then run twice more from the same start (the same
+// draws, so the same work in every block), and each block's fastest of the
+// three passes gives the `work_` figures: what the engine itself asks of
+// each block, without the interrupts and preemptions of a shared machine,
+// which land on a block or two in a thousand and cost tens of microseconds.
+struct BlockStats {
+    double mean, p99, p999, max;
+};
+
+BlockStats statsOf(std::vector<double> times) {
     std::sort(times.begin(), times.end());
     double sum = 0.0;
     for (double t : times) sum += t;
-    const double mean = sum / static_cast<double>(times.size());
     auto at = [&](double q) { return times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))]; };
-    const double budget = 1e6 * block / kRate;
-    state.counters["mean_us"] = mean;
-    state.counters["p99_us"] = at(0.99);
-    state.counters["p999_us"] = at(0.999);
-    state.counters["max_us"] = times.back();
-    state.counters["p999_over_mean"] = at(0.999) / mean;
-    state.counters["max_budget_pct"] = 100.0 * times.back() / budget;
-    closeEffect(e);
+    return {sum / static_cast<double>(times.size()), at(0.99), at(0.999), times.back()};
 }
-BENCHMARK(blockTimes)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Ten seconds in blocks, each call timed; false without an effect.
+bool timeBlocks(int block, Signal& in, Signal& out, std::vector<double>& times) {
+    vst::AEffect* e = openEffect(Setup::WorstCase, 2, block);
+    if (e == nullptr) return false;
+    processSecond(e, nullptr, in, out);
+    times.clear();
+    for (int second = 0; second < 10; ++second)
+        for (int k = 0; k + block <= kRate; k += block) {
+            float* ins[2] = {in.left.data() + k, in.right.data() + k};
+            float* outs[2] = {out.left.data() + k, out.right.data() + k};
+            const auto t0 = std::chrono::steady_clock::now();
+            e->processReplacing(e, ins, outs, block);
+            times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        }
+    benchmark::ClobberMemory();
+    closeEffect(e);
+    return true;
+}
+
+void blockTimes(benchmark::State& state) {
+    const int block = static_cast<int>(state.range(0));
+    Signal in = makeSignal(Input::Noise), out = makeSignal(Input::Noise);
+    std::vector<double> times, again, fastest;
+    times.reserve(static_cast<std::size_t>(10 * kRate / block + 1));
+    for (auto _ : state) {
+        if (!timeBlocks(block, in, out, times)) {
+            state.SkipWithError("no effect");
+            return;
+        }
+        state.PauseTiming();
+        fastest = times;
+        for (int pass = 0; pass < 2; ++pass) {
+            timeBlocks(block, in, out, again);
+            for (std::size_t k = 0; k < fastest.size() && k < again.size(); ++k)
+                fastest[k] = std::min(fastest[k], again[k]);
+        }
+        state.ResumeTiming();
+    }
+    const BlockStats s = statsOf(times), w = statsOf(fastest);
+    const double budget = 1e6 * block / kRate;
+    state.counters["mean_us"] = s.mean;
+    state.counters["p99_us"] = s.p99;
+    state.counters["p999_us"] = s.p999;
+    state.counters["max_us"] = s.max;
+    state.counters["p999_over_mean"] = s.p999 / s.mean;
+    state.counters["max_over_mean"] = s.max / s.mean;
+    state.counters["p999_budget_pct"] = 100.0 * s.p999 / budget;
+    state.counters["max_budget_pct"] = 100.0 * s.max / budget;
+    // Seconds of audio per second of processing at the mean block: compare
+    // block sizes by this, measured in one run.
+    state.counters["realtime_factor"] = budget / s.mean;
+    state.counters["work_mean_us"] = w.mean;
+    state.counters["work_p999_over_mean"] = w.p999 / w.mean;
+    state.counters["work_max_over_mean"] = w.max / w.mean;
+    state.counters["work_realtime_factor"] = budget / w.mean;
+}
+BENCHMARK(blockTimes)->Arg(32)->Arg(64)->Arg(512)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The speed at 32 and 64 frames as a share of that at 512, with the three
+// sizes taking turns five times over (ten seconds each), so that a change in
+// the machine's load or clock between one size and the next moves all three
+// alike. `ratio_32`, `ratio_64`: mean block times; `work_ratio_32`,
+// `work_ratio_64`: each block's fastest of the five turns, as above.
+void blockTimesInTurns(benchmark::State& state) {
+    constexpr int kSizes[3] = {32, 64, 512};
+    Signal in = makeSignal(Input::Noise), out = makeSignal(Input::Noise);
+    std::vector<double> times, fastest[3], means[3];
+    for (auto _ : state) {
+        for (int turn = 0; turn < 5; ++turn)
+            for (int s = 0; s < 3; ++s) {
+                if (!timeBlocks(kSizes[s], in, out, times)) {
+                    state.SkipWithError("no effect");
+                    return;
+                }
+                if (fastest[s].empty()) fastest[s] = times;
+                for (std::size_t k = 0; k < fastest[s].size() && k < times.size(); ++k)
+                    fastest[s][k] = std::min(fastest[s][k], times[k]);
+                means[s].push_back(statsOf(times).mean);
+            }
+    }
+    // Seconds of processing per second of audio, at each size.
+    double load[3], work[3];
+    for (int s = 0; s < 3; ++s) {
+        std::sort(means[s].begin(), means[s].end());
+        load[s] = means[s][means[s].size() / 2] * kRate / kSizes[s];
+        work[s] = statsOf(fastest[s]).mean * kRate / kSizes[s];
+    }
+    state.counters["ratio_32"] = load[2] / load[0];
+    state.counters["ratio_64"] = load[2] / load[1];
+    state.counters["work_ratio_32"] = work[2] / work[0];
+    state.counters["work_ratio_64"] = work[2] / work[1];
+}
+BENCHMARK(blockTimesInTurns)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The worst case, Helium and Devilish once on every kernel form this
 // processor runs.

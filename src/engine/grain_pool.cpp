@@ -1,110 +1,153 @@
 #include "engine/grain_pool.h"
 
+#include <climits>
 #include <cstring>
-
-#include "engine/shaping.h"
 
 namespace sprinz {
 
+namespace {
+
+int lowestBit(std::uint64_t mask) { return __builtin_ctzll(mask); }
+
+// Pairs each finished recording is shaped by, at least, per chunk: four
+// chunks' length, from 128 to 512 pairs, in whole registers; never less than
+// the chunk (see ShapingBatch::addHighQuality). The read-back takes one pair
+// a sample at the recorded speed, so shaping that starts when the recording
+// ends stays ahead of it; faster read-backs ask for more
+// (ShapingBatch::target). Longer stretches mean fewer kernel calls, each
+// with its fixed cost, but fewer recordings pending at once to fill the
+// lanes side by side: at small chunks four chunks' length keeps about six
+// pending, a loop's worth; 512 pairs at 512 frames keeps the work of a
+// chunk spread over some twenty recordings.
+int stretchFor(int frames) {
+    const int s = 4 * frames < 128 ? 128 : 4 * frames < 512 ? 4 * frames : 512;
+    const int atLeast = s > frames ? s : frames;
+    return (atLeast + 7) / 8 * 8;
+}
+
+}  // namespace
+
 void GrainPool::initialise(double sampleRate, const EngineSettings* settings) {
     const double rate = Grain::usableSampleRate(sampleRate);
-    const std::size_t perGrain = Grain::storageFor(Grain::capacityFor(rate));
+    const int capacity = Grain::capacityFor(rate);
+    const std::size_t perGrain = Grain::storageFor(capacity);
     const std::size_t perTable = perGrain / 2;  // a value per sample of capacity
-    const bool ok = memory_.allocate(perGrain * kGrainCount + perTable * (WindowTables::kShared + kGrainCount));
-    windows_.attach(ok ? memory_.data() + perGrain * kGrainCount : nullptr, perTable, kGrainCount);
+    // The longest recording and two chunks (see ShapingBatch::addHighQuality).
+    historyPairs_ = 1;
+    while (historyPairs_ < capacity + 2 * kChunk) historyPairs_ *= 2;
+    const std::size_t tables = perTable * (WindowTables::kShared + kGrainCount);
+    const bool ok = memory_.allocate(perGrain * kGrainCount + tables + 2 * static_cast<std::size_t>(historyPairs_));
+    double* const memory = ok ? memory_.data() : nullptr;
+    history_ = ok ? memory + perGrain * kGrainCount + tables : nullptr;
     kernels_ = &grain_kernels::chosen();
-    for (bool& p : pending_) p = false;
+    shaping_.attach(ok ? memory + perGrain * kGrainCount : nullptr, perTable, kGrainCount, *kernels_, history_,
+                    historyPairs_);
     for (int i = 0; i < kGrainCount; ++i)
         grains_[i].attach(rate, settings, ok ? memory_.data() + perGrain * static_cast<std::size_t>(i) : nullptr,
                           *kernels_);
+    restart();
 }
 
 void GrainPool::reset() {
     for (Grain& g : grains_) g.reset();
     // A recording in progress or waiting for its shaping is dropped.
-    for (bool& p : pending_) p = false;
-    windows_.releaseAll();
+    shaping_.clear();
+    restart();
+}
+
+// After set-up or a reset every grain waits (or, without memory, is idle);
+// the first chunk sets the keys for its active count.
+void GrainPool::restart() {
+    clock_ = 0;
+    waiting_ = delaying_ = playing_ = touched_ = 0;
+    for (std::int64_t& k : tree_) k = kNever;
+    for (int i = 0; i < kGrainCount; ++i)
+        if (grains_[i].state_ == GrainState::Waiting) waiting_ |= bit(i);
+    keysValid_ = false;
+}
+
+// A waiting grain below the active count counts down; one at or above it
+// keeps its countdown until the count reaches it again.
+void GrainPool::activate(int active) {
+    activeMask_ = active >= kGrainCount ? bit(kGrainCount) - 1 : active > 0 ? bit(active) - 1 : 0;
+    for (std::uint64_t m = waiting_; m != 0; m &= m - 1) {
+        const int i = lowestBit(m);
+        const int countdown = grains_[i].countdown_;
+        setKey(i, (activeMask_ & bit(i)) != 0 ? keyOf(clock_ + (countdown > 0 ? countdown : 0), i) : kNever);
+    }
+    active_ = active;
+    keysValid_ = true;
+}
+
+void GrainPool::setKey(int grain, std::int64_t key) {
+    int at = kLeaves + grain;
+    tree_[at] = key;
+    for (; at > 1; at /= 2) {
+        const std::int64_t a = tree_[at & ~1], b = tree_[at | 1];
+        tree_[at / 2] = a < b ? a : b;
+    }
 }
 
 int GrainPool::run(int frames, const EngineSettingValues& settings) {
     if (frames > kChunk) frames = kChunk;
+    if (!keysValid_ || settings.activeGrains != active_) activate(settings.activeGrains);
     const int done = schedule(frames, settings);
     render(done, settings.highQuality);
+    settle(done);
     return done;
 }
 
-// Each grain's next transition is the sample at which its state machine
-// changes state; between transitions a grain only counts, records or plays.
-// `since_` is where the grain's current countdown or count was last brought
-// up to date.
-int GrainPool::schedule(int frames, const EngineSettingValues& settings) {
-    const int active = settings.activeGrains;
-    int next[kGrainCount];
-    for (int i = 0; i < kGrainCount; ++i) {
-        Grain& g = grains_[i];
-        runCount_[i] = 0;
-        since_[i] = 0;
-        switch (g.state_) {
-        case GrainState::Waiting:
-            next[i] = i < active ? (g.countdown_ > 0 ? g.countdown_ : 0) : kNever;
-            break;
-        case GrainState::Recording: {
-            Run& r = addRun(i, RunKind::Record, 0, g.size_ - g.count_);
-            r.offset = g.count_;
-            next[i] = g.size_ - g.count_ - 1;
-            break;
-        }
-        case GrainState::Delaying:
-            next[i] = g.countdown_ > 0 ? g.countdown_ : 0;
-            break;
-        case GrainState::Playing: {
-            Run& r = addRun(i, RunKind::Play, 0, g.remaining_);
-            r.size = g.size_;
-            r.phase = g.phase_;
-            r.step = g.phaseStep_;
-            r.gain = g.gain_;
-            next[i] = g.remaining_;
-            break;
-        }
-        case GrainState::Idle:
-            next[i] = kNever;
-            break;
-        }
+// The runs of a grain's state at the start of the chunk, up to its first
+// transition, at sample k.
+void GrainPool::openRuns(int i, int k) {
+    Grain& g = grains_[i];
+    runCount_[i] = 0;
+    if (g.state_ == GrainState::Playing) {
+        Run& r = addRun(i, RunKind::Play, 0, k);
+        r.size = g.size_;
+        r.phase = g.phase_;
+        r.step = g.phaseStep_;
+        r.gain = g.gain_;
     }
+}
 
+// Waiting and delaying countdowns are never below zero: each ends at the
+// sample where it reaches zero, and is one below after it.
+int GrainPool::schedule(int frames, const EngineSettingValues& settings) {
+    touched_ = 0;
     int limit = frames;
-    for (;;) {
-        // Most chunks hold no transition, or few: the earliest first, as a
-        // plain minimum, then the first grain that has it.
-        int k = next[0];
-        for (int j = 1; j < kGrainCount; ++j) k = next[j] < k ? next[j] : k;
-        if (k >= limit) break;
-        int i = 0;
-        while (next[i] != k) ++i;
+    while (tree_[1] < keyOf(clock_ + limit, 0)) {
+        const int i = static_cast<int>(tree_[1] & 63);
+        const std::int64_t at = tree_[1] >> 6;
+        const int k = static_cast<int>(at - clock_);
+        const std::uint64_t b = bit(i);
+        if ((touched_ & b) == 0) {
+            touched_ |= b;
+            openRuns(i, k);
+        }
         Grain& g = grains_[i];
         switch (g.state_) {
         case GrainState::Waiting: {
-            g.countdown_ -= k - since_[i];
+            g.countdown_ = 0;
             g.beginRecording(settings);
             --g.countdown_;
-            Run& r = addRun(i, RunKind::Record, k + 1, g.size_);
-            r.offset = 0;
-            since_[i] = k + 1;
-            next[i] = k + g.size_;
+            waiting_ &= ~b;
+            setKey(i, keyOf(at + g.size_, i));
             break;
         }
         case GrainState::Recording: {
             Run& r = addRun(i, RunKind::Finish, k, 0);
             r.size = g.size_;
+            r.start = k + 1 - g.size_;
             r.highQuality = settings.highQuality;
             r.ratio = g.ratio_;
             g.endRecording();
-            since_[i] = k + 1;
-            next[i] = k + 1 + (g.countdown_ > 0 ? g.countdown_ : 0);
+            delaying_ |= b;
+            setKey(i, keyOf(at + 1 + (g.countdown_ > 0 ? g.countdown_ : 0), i));
             break;
         }
         case GrainState::Delaying: {
-            g.countdown_ -= k - since_[i];
+            g.countdown_ = 0;
             const int length = g.beginPlaying();
             --g.countdown_;
             Run& r = addRun(i, RunKind::Play, k + 1, length);
@@ -112,204 +155,136 @@ int GrainPool::schedule(int frames, const EngineSettingValues& settings) {
             r.phase = 0.0;
             r.step = g.phaseStep_;
             r.gain = g.gain_;
-            since_[i] = k + 1;
-            next[i] = k + 1 + length;
+            delaying_ &= ~b;
+            playing_ |= b;
+            setKey(i, keyOf(at + 1 + length, i));
             break;
         }
         case GrainState::Playing:
             g.remaining_ = 0;
             g.outLeft_ = g.outRight_ = 0.0;
             g.beginWaiting();
-            since_[i] = k + 1;
-            next[i] = i < active ? k + 1 + (g.countdown_ > 0 ? g.countdown_ : 0) : kNever;
+            playing_ &= ~b;
+            waiting_ |= b;
+            setKey(i, (activeMask_ & b) != 0 ? keyOf(at + 1 + (g.countdown_ > 0 ? g.countdown_ : 0), i) : kNever);
             break;
         case GrainState::Idle:
-            next[i] = kNever;
+            setKey(i, kNever);
             break;
         }
         // Room for one more run per grain: end the chunk after this sample.
         if (runCount_[i] >= kMaxRuns - 1 && k + 1 < limit) limit = k + 1;
     }
-
-    // The chunk ends at `limit`: bring counts and countdowns up to it.
-    for (int i = 0; i < kGrainCount; ++i) {
-        Grain& g = grains_[i];
-        const int stepped = limit - since_[i];
-        switch (g.state_) {
-        case GrainState::Waiting:
-            if (i < active) g.countdown_ -= stepped;
-            break;
-        case GrainState::Delaying:
-            g.countdown_ -= stepped;
-            break;
-        case GrainState::Recording:
-            g.count_ += stepped;
-            break;
-        case GrainState::Playing:
-            g.remaining_ -= stepped;
-            break;
-        case GrainState::Idle:
-            break;
-        }
-        // Runs follow one another: only the last can reach past the end.
-        if (runCount_[i] > 0) {
-            Run& run = runs_[i][runCount_[i] - 1];
-            if (run.begin + run.length > limit) run.length = limit - run.begin;
-        }
+    // Runs follow one another: only the last can reach past the end.
+    for (std::uint64_t m = touched_; m != 0; m &= m - 1) {
+        const int i = lowestBit(m);
+        if (runCount_[i] == 0) continue;
+        Run& run = runs_[i][runCount_[i] - 1];
+        if (run.begin + run.length > limit) run.length = limit - run.begin;
     }
     return limit;
 }
 
-void GrainPool::record(int grain, const Run& run) {
-    std::memcpy(grains_[grain].pairs_ + 2 * run.offset, input_ + 2 * run.begin,
-                sizeof(double) * 2 * static_cast<std::size_t>(run.length));
-}
-
-// A high-quality recording is shaped as its playback needs it, a stretch of
-// kShapeStep pairs or more at a time ahead of the read-back, so that no
-// chunk pays for whole recordings of many grains at once. The filter runs
-// forward and keeps its state between stretches, the window's values come
-// from a table: the same operations in the same order as shaping the whole
-// recording at once. Stretches of several grains go side by side: the
-// filter is a recursion that waits on its own last result.
-void GrainPool::shapePending(int* firstRun) {
-    // The chunk's opening record and finish runs, done first: nothing of
-    // those grains plays before them, so no sum changes order.
-    int grains[kGrainCount], targets[kGrainCount], soon[kGrainCount];
-    int count = 0, soonCount = 0;
-    for (int i = 0; i < kGrainCount; ++i) {
-        firstRun[i] = 0;
-        if (runCount_[i] >= 2 && runs_[i][0].kind == RunKind::Record && runs_[i][1].kind == RunKind::Finish &&
-            runs_[i][1].highQuality) {
-            record(i, runs_[i][0]);
-            defer(i, runs_[i][1]);
-            firstRun[i] = 2;
-        }
-        if (!pending_[i] || firstRun[i] >= runCount_[i] || runs_[i][firstRun[i]].kind != RunKind::Play) continue;
-        const int target = shapeTarget(i, runs_[i][firstRun[i]]);
-        if (target <= shaped_[i]) {
-            // Needs nothing yet, but would within a stretch: a candidate to
-            // go along with the grains that do.
-            if (shapeTarget(i, runs_[i][firstRun[i]], kShapeStep) > shaped_[i]) soon[soonCount++] = i;
-            continue;
-        }
-        grains[count] = i;
-        targets[count++] = target;
-    }
-    // Small chunks see few grains reach their next stretch at once, and a
-    // loop of one or two recursions waits on each one's latency; grains
-    // that will need a stretch soon take theirs now, side by side, up to one
-    // loop's worth, so that no chunk takes on much more.
-    if (count > 0)
-        for (int k = 0; k < soonCount && count < grain_kernels::kMaxShapedTogether; ++k) {
-            const int i = soon[k];
-            grains[count] = i;
-            targets[count++] = shaped_[i] + kShapeStep < pendingSize_[i] ? shaped_[i] + kShapeStep : pendingSize_[i];
-        }
-    shapeInRounds(grains, targets, count);
-}
-
-// Each round takes one stretch of kShapeStep pairs (or what is left) from
-// every grain that still needs one, so that the stretches side by side have
-// one length and fill whole registers.
-void GrainPool::shapeInRounds(int* grains, const int* targets, int count) {
-    int wanted[kGrainCount];
-    for (int k = 0; k < count; ++k) wanted[k] = targets[k];
-    while (count > 0) {
-        int round[kGrainCount], ends[kGrainCount];
-        int n = 0;
-        for (int k = 0; k < count; ++k) {
-            const int i = grains[k];
-            const int end = shaped_[i] + kShapeStep;
-            round[n] = i;
-            ends[n++] = end < pendingSize_[i] ? end : pendingSize_[i];
-        }
-        for (int k = 0; k < n; k += grain_kernels::kMaxShapedTogether) {
-            const int m = n - k < grain_kernels::kMaxShapedTogether ? n - k : grain_kernels::kMaxShapedTogether;
-            shapeTo(round + k, ends + k, m);
-        }
-        int still = 0;
-        for (int k = 0; k < count; ++k)
-            if (pending_[grains[k]] && shaped_[grains[k]] < wanted[k]) {
-                grains[still] = grains[k];
-                wanted[still++] = wanted[k];
-            }
-        count = still;
+// The chunk ends: the clock moves on, and the countdowns that show are
+// brought up to it. (Recording counts and remaining playbacks live in the
+// keys alone while the pool runs the grains.)
+void GrainPool::settle(int frames) {
+    clock_ += frames;
+    for (std::uint64_t m = (waiting_ & activeMask_) | delaying_; m != 0; m &= m - 1) {
+        const int i = lowestBit(m);
+        grains_[i].countdown_ = static_cast<int>((key(i) >> 6) - clock_);
     }
 }
 
-// How far the recording must be shaped before `play` runs: past every pair
-// it reads (three after the furthest position, with room for rounding), in
-// whole stretches; all of it once the read-back comes near its end, where
-// the silence after it is read too. `ahead` pairs further on, asked for.
-int GrainPool::shapeTarget(int i, const Run& play, int ahead) const {
-    const int n = pendingSize_[i];
-    const double furthest = (play.phase + (play.length + 1.0) * play.step) * n * (1.0 + 1e-9) + ahead;
-    if (!(furthest < n - kShapeStep)) return n;
-    const int needed = static_cast<int>(furthest) + 4;
-    const int target = (needed + kShapeStep - 1) / kShapeStep * kShapeStep;
-    return target < n ? target : n;
+// The chunk's input into the history, in two pieces where it wraps.
+void GrainPool::keepInput(int frames) {
+    if (history_ == nullptr) return;
+    const int at = static_cast<int>(clock_ & (historyPairs_ - 1));
+    const int first = frames < historyPairs_ - at ? frames : historyPairs_ - at;
+    std::memcpy(history_ + 2 * at, input_, sizeof(double) * 2 * static_cast<std::size_t>(first));
+    if (frames > first)
+        std::memcpy(history_, input_ + 2 * first, sizeof(double) * 2 * static_cast<std::size_t>(frames - first));
 }
 
 // The size and speed are the finished recording's: by the time the chunk is
 // rendered the grain may already have drawn those of its next cycle.
-void GrainPool::defer(int i, const Run& finish) {
+void GrainPool::finish(int i, const Run& run) {
+    // A recording's playback reads it to its end, so its shaping is whole
+    // before the next recording ends; this only makes sure.
+    if (shaping_.pending(i)) silence(shaping_.shapeTo(i, INT_MAX));
     Grain& g = grains_[i];
-    pending_[i] = true;
-    pendingSize_[i] = finish.size;
-    shaped_[i] = 0;
-    for (double& v : filterState_[i]) v = 0.0;
-    g.filter_.design(Grain::cutoffFor(g.sampleRate_, finish.ratio));
-    window_[i] = windows_.acquire(i, finish.size);
+    if (run.highQuality) {
+        g.filter_.design(Grain::cutoffFor(g.sampleRate_, run.ratio));
+        const LowPass& f = g.filter_;
+        shaping_.addHighQuality(i, g.pairs_, run.size, clock_ + run.start, {f.b0(), f.b1(), f.b2(), f.a1(), f.a2()});
+    } else {
+        shaping_.addTriangle(i, g.pairs_, run.size, clock_ + run.start);
+    }
 }
 
-void GrainPool::shapeTo(const int* grains, const int* targets, int count) {
-    ShapeJob jobs[grain_kernels::kMaxShapedTogether];
-    for (int k = 0; k < count; ++k) {
-        const int i = grains[k];
-        const int from = shaped_[i];
-        const LowPass& f = grains_[i].filter_;
-        jobs[k] = {grains_[i].pairs_ + 2 * from, targets[k] - from, {f.b0(), f.b1(), f.b2(), f.a1(), f.a2()},
-                   window_[i] + from, filterState_[i]};
-    }
-    kernels_->filterAndWindow(jobs, count);
-    for (int k = 0; k < count; ++k) {
-        const int i = grains[k];
-        shaped_[i] = targets[k];
-        if (shaped_[i] < pendingSize_[i]) continue;
-        grains_[i].silenceAfter(pendingSize_[i]);
-        pending_[i] = false;
-        windows_.release(i);
+void GrainPool::silence(std::uint64_t grains) {
+    for (; grains != 0; grains &= grains - 1) {
+        const int i = lowestBit(grains);
+        grains_[i].silenceAfter(shaping_.size(i));
     }
 }
 
 void GrainPool::render(int frames, bool highQuality) {
     std::memset(sum_, 0, sizeof(double) * 2 * static_cast<std::size_t>(frames));
+    keepInput(frames);
+    // The opening finish runs of grains with transitions: nothing of those
+    // grains plays before them, so no sum changes order, and a recording
+    // that ends here joins this chunk's shaping.
     int firstRun[kGrainCount];
-    shapePending(firstRun);
-    for (int i = 0; i < kGrainCount; ++i) {
+    for (std::uint64_t m = touched_; m != 0; m &= m - 1) {
+        const int i = lowestBit(m);
+        int r = 0;
+        for (; r < runCount_[i] && runs_[i][r].kind == RunKind::Finish; ++r) finish(i, runs_[i][r]);
+        firstRun[i] = r;
+    }
+    // Every finished recording a stretch further, and as far as its first
+    // play run in the chunk reads.
+    if (shaping_.pendingMask() != 0) {
+        int targets[kGrainCount];
+        for (std::uint64_t m = shaping_.pendingMask(); m != 0; m &= m - 1) {
+            const int i = lowestBit(m);
+            const Grain& g = grains_[i];
+            int target = 0;
+            if ((touched_ & bit(i)) != 0) {
+                if (firstRun[i] < runCount_[i]) {
+                    const Run& run = runs_[i][firstRun[i]];
+                    target = shaping_.target(i, run.phase, run.step, run.length);
+                }
+            } else if ((playing_ & bit(i)) != 0) {
+                target = shaping_.target(i, g.phase_, g.phaseStep_, frames);
+            }
+            targets[i] = target;
+        }
+        silence(shaping_.advance(targets, stretchFor(frames)));
+    }
+    // The plays, in index order.
+    for (std::uint64_t m = playing_ | touched_; m != 0; m &= m - 1) {
+        const int i = lowestBit(m);
         Grain& g = grains_[i];
         double last[2] = {0.0, 0.0};
+        if ((touched_ & bit(i)) == 0) {
+            g.phase_ = kernels_->play(highQuality, g.pairs_, g.size_, g.phase_, g.phaseStep_, g.gain_, sum_, frames,
+                                      last);
+            g.outLeft_ = last[0];
+            g.outRight_ = last[1];
+            continue;
+        }
         bool playingAtEnd = false;
         for (int r = firstRun[i]; r < runCount_[i]; ++r) {
             const Run& run = runs_[i][r];
             switch (run.kind) {
-            case RunKind::Record:
-                record(i, run);
-                break;
             case RunKind::Finish:
-                if (run.highQuality)
-                    defer(i, run);
-                else
-                    g.shape(run.size, false, run.ratio);
+                finish(i, run);
                 break;
             case RunKind::Play:
-                // shapePending has shaped far enough for a grain's first run.
-                if (pending_[i] && r != firstRun[i]) {
-                    const int target = shapeTarget(i, run);
-                    int grain = i;
-                    if (target > shaped_[i]) shapeInRounds(&grain, &target, 1);
-                }
+                // The batch has shaped far enough for a grain's first run.
+                if (r != firstRun[i] && shaping_.pending(i))
+                    silence(shaping_.shapeTo(i, shaping_.target(i, run.phase, run.step, run.length)));
                 g.phase_ = kernels_->play(highQuality, g.pairs_, run.size, run.phase, run.step, run.gain,
                                           sum_ + 2 * run.begin, run.length, last);
                 playingAtEnd = run.length > 0 && run.begin + run.length == frames;

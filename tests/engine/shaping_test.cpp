@@ -1,5 +1,6 @@
-// The fade windows and the interpolating read-back of a recording, in every
-// kernel form this processor runs.
+// The fade windows, their shaping of recordings in stretches, and the
+// interpolating read-back of a recording, in every kernel form this
+// processor runs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +8,9 @@
 
 #include "engine/aligned_buffer.h"
 #include "engine/grain_kernels.h"
+#include "engine/low_pass.h"
 #include "engine/shaping.h"
+#include "engine/shaping_batch.h"
 #include "engine_test_support.h"
 #include "reference/reference_engine.h"
 
@@ -239,6 +242,72 @@ TEST(ReadBackTest, LastPhasesBeforeOneStayInsideTheRecording) {
             }
         }
     }
+}
+
+// Recordings shaped a stretch at a time, several side by side, from an
+// input history that wraps, against each shaped whole on its own: the same
+// bits, whatever the stretch.
+TEST(ShapingBatchTest, StretchesGiveTheBitsOfWholeRecordings) {
+    constexpr int kHistory = 1024, kCapacity = 1000, kGrains = 6;
+    const int sizes[kGrains] = {700, 441, 1000, 700, 10, 513};
+    const std::int64_t starts[kGrains] = {900, 3000, 24, 901, 1020, 2047};
+    sprinz::AlignedBuffer memory;
+    const std::size_t perTable = 2 * (kCapacity + 4);
+    const std::size_t tables = perTable * (sprinz::WindowTables::kShared + kGrains);
+    ASSERT_TRUE(memory.allocate(tables + 2 * kHistory + 2 * kGrains * perTable));
+    double* history = memory.data() + tables;
+    auto noise = engine_test::noiseInput<double>(kHistory, 5);
+    for (int k = 0; k < kHistory; ++k) {
+        history[2 * k] = noise.left[static_cast<std::size_t>(k)];
+        history[2 * k + 1] = noise.right[static_cast<std::size_t>(k)];
+    }
+    sprinz::LowPass filter;
+    filter.initialise(44100.0);
+    filter.design(7000.0);
+    const sprinz::FilterCoefficients coefficients{filter.b0(), filter.b1(), filter.b2(), filter.a1(), filter.a2()};
+    const sprinz::GrainKernels& kernels = sprinz::grain_kernels::chosen();
+    auto pairsOf = [&](int grain, int copy) {
+        return memory.data() + tables + 2 * kHistory + (2 * grain + copy) * perTable;
+    };
+    for (bool highQuality : {true, false}) {
+        // Whole: each recording on its own, in one go.
+        sprinz::ShapingBatch whole;
+        whole.attach(memory.data(), perTable, kGrains, kernels, history, kHistory);
+        for (int i = 0; i < kGrains; ++i) {
+            if (highQuality)
+                whole.addHighQuality(i, pairsOf(i, 0), sizes[i], starts[i], coefficients);
+            else
+                whole.addTriangle(i, pairsOf(i, 0), sizes[i], starts[i]);
+            EXPECT_EQ(whole.shapeTo(i, sizes[i]), std::uint64_t{1} << i);
+        }
+        for (int stretch : {1, 3, 8, 128, 700, 2000}) {
+            SCOPED_TRACE(testing::Message() << "high quality " << highQuality << ", stretch " << stretch);
+            sprinz::ShapingBatch paced;
+            paced.attach(memory.data(), perTable, kGrains, kernels, history, kHistory);
+            for (int i = 0; i < kGrains; ++i) {
+                if (highQuality)
+                    paced.addHighQuality(i, pairsOf(i, 1), sizes[i], starts[i], coefficients);
+                else
+                    paced.addTriangle(i, pairsOf(i, 1), sizes[i], starts[i]);
+            }
+            // Grain 1 reads ahead of its stretches now and then.
+            int targets[kGrains] = {};
+            std::uint64_t done = 0;
+            for (int round = 0; paced.pendingMask() != 0 && round < 3000; ++round) {
+                targets[1] = round % 5 == 0 ? paced.shaped(1) + 3 * stretch + 1 : 0;
+                done |= paced.advance(targets, stretch);
+            }
+            EXPECT_EQ(done, (std::uint64_t{1} << kGrains) - 1);
+            for (int i = 0; i < kGrains; ++i)
+                for (int k = 0; k < 2 * sizes[i]; ++k)
+                    ASSERT_EQ(pairsOf(i, 1)[k], pairsOf(i, 0)[k]) << "grain " << i << ", value " << k;
+        }
+    }
+    // The history's pairs, in order from each start, went in: the triangle's
+    // first value is 0, its second 2/n.
+    const int n = sizes[0];
+    const std::size_t second = static_cast<std::size_t>((starts[0] + 1) % kHistory);
+    EXPECT_EQ(pairsOf(0, 1)[2], noise.left[second] * (2.0 / n));
 }
 
 }  // namespace

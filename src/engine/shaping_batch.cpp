@@ -1,0 +1,182 @@
+#include "engine/shaping_batch.h"
+
+#include <cstring>
+
+namespace sprinz {
+
+namespace {
+
+int lowestBit(std::uint64_t mask) { return __builtin_ctzll(mask); }
+
+}  // namespace
+
+void ShapingBatch::attach(double* memory, std::size_t perTable, int grains, const GrainKernels& kernels,
+                          const double* history, int historyPairs) {
+    windows_.attach(memory, perTable, grains);
+    kernels_ = &kernels;
+    history_ = history;
+    historyMask_ = historyPairs - 1;
+    // The kernel runs up to three registers' recursions in one loop (more
+    // would spill), each register a stretch per pair of lanes: one-pair
+    // forms take six stretches in two full loops, AVX2 six in one, AVX-512
+    // its most, eight in two registers.
+    together_ = kernels.form == KernelForm::Avx512 ? grain_kernels::kMaxShapedTogether : 6;
+    pending_ = highQuality_ = 0;
+}
+
+void ShapingBatch::clear() {
+    pending_ = highQuality_ = 0;
+    windows_.releaseAll();
+}
+
+void ShapingBatch::addHighQuality(int i, double* pairs, int n, std::int64_t start, const FilterCoefficients& filter) {
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    pending_ |= bit;
+    highQuality_ |= bit;
+    pairs_[i] = pairs;
+    size_[i] = n;
+    start_[i] = start;
+    shaped_[i] = 0;
+    filter_[i] = filter;
+    for (double& v : filterState_[i]) v = 0.0;
+    window_[i] = windows_.acquire(i, n);
+}
+
+void ShapingBatch::addTriangle(int i, double* pairs, int n, std::int64_t start) {
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    pending_ |= bit;
+    highQuality_ &= ~bit;
+    pairs_[i] = pairs;
+    size_[i] = n;
+    start_[i] = start;
+    shaped_[i] = 0;
+    triangle_[i] = 0.0;
+    triangleStep_[i] = 2.0 / n;
+}
+
+int ShapingBatch::target(int i, double phase, double step, int length) const {
+    const int n = size_[i];
+    const double furthest = (phase + (length + 1.0) * step) * n * (1.0 + 1e-9);
+    if (!(furthest < n)) return n;
+    const int needed = static_cast<int>(furthest) + 4;
+    return needed < n ? needed : n;
+}
+
+std::uint64_t ShapingBatch::advance(const int* targets, int stretch) {
+    int grains[kMaxGrains], ends[kMaxGrains], lengths[kMaxGrains];
+    int count = 0;
+    std::uint64_t whole = 0;
+    for (std::uint64_t m = pending_; m != 0; m &= m - 1) {
+        const int i = lowestBit(m);
+        const int from = shaped_[i];
+        int end = from + stretch;
+        // Whole stretches past the target, so that grains reading at one
+        // speed keep stretches of one length, side by side in a register.
+        if (targets[i] > end) end = from + (targets[i] - from + stretch - 1) / stretch * stretch;
+        if (end > size_[i]) end = size_[i];
+        if ((highQuality_ >> i & 1u) == 0) {
+            shapeTriangle(i, end);
+            if (end == size_[i]) whole |= finish(i);
+            continue;
+        }
+        // In order of length (mostly all one length already), so that each
+        // kernel call gets stretches as alike as they come.
+        int k = count++;
+        for (; k > 0 && lengths[k - 1] > end - from; --k) {
+            grains[k] = grains[k - 1];
+            ends[k] = ends[k - 1];
+            lengths[k] = lengths[k - 1];
+        }
+        grains[k] = i;
+        ends[k] = end;
+        lengths[k] = end - from;
+    }
+    // Calls of even size, each at most one or two of the kernel's loops:
+    // 21 stretches in AVX2 as 6, 5, 5 and 5 rather than 8, 8 and 5.
+    const int together = together_;
+    const int calls = (count + together - 1) / together;
+    for (int done = 0, c = 0; c < calls; ++c) {
+        const int m = (count - done) / (calls - c) + ((count - done) % (calls - c) != 0);
+        whole |= shapeHighQuality(grains + done, ends + done, m);
+        done += m;
+    }
+    return whole;
+}
+
+std::uint64_t ShapingBatch::shapeTo(int i, int target) {
+    if (!pending(i) || target <= shaped_[i]) return 0;
+    const int end = target < size_[i] ? target : size_[i];
+    if ((highQuality_ >> i & 1u) != 0) return shapeHighQuality(&i, &end, 1);
+    shapeTriangle(i, end);
+    return end == size_[i] ? finish(i) : 0;
+}
+
+std::uint64_t ShapingBatch::shapeHighQuality(const int* grains, const int* ends, int count) {
+    ShapeJob jobs[grain_kernels::kMaxShapedTogether];
+    for (int k = 0; k < count; ++k) {
+        const int i = grains[k];
+        const int from = shaped_[i];
+        fetch(i, ends[k]);
+        jobs[k] = {pairs_[i] + 2 * from, ends[k] - from, filter_[i], window_[i] + from, filterState_[i]};
+    }
+    kernels_->filterAndWindow(jobs, count);
+    std::uint64_t whole = 0;
+    for (int k = 0; k < count; ++k) {
+        const int i = grains[k];
+        shaped_[i] = ends[k];
+        if (shaped_[i] == size_[i]) whole |= finish(i);
+    }
+    return whole;
+}
+
+// The triangle's values as the kernel makes them: rising up to the first
+// value past 1, reflected there, then falling; a stretch goes on from the
+// value and step the one before left.
+void ShapingBatch::shapeTriangle(int i, int end) {
+    fetch(i, end);
+    double* p = pairs_[i];
+    double c = triangle_[i], step = triangleStep_[i];
+    int j = shaped_[i];
+    if (step > 0.0)
+        while (j < end) {
+            p[2 * j] *= c;
+            p[2 * j + 1] *= c;
+            ++j;
+            c += step;
+            if (c > 1.0) {
+                c = 2.0 - c;
+                step = -step;
+                break;
+            }
+        }
+    for (; j < end; ++j) {
+        p[2 * j] *= c;
+        p[2 * j + 1] *= c;
+        c += step;
+    }
+    triangle_[i] = c;
+    triangleStep_[i] = step;
+    shaped_[i] = end;
+}
+
+// The recording's pairs from the last shaped one up to `end`, from the
+// history (in two pieces where it wraps).
+void ShapingBatch::fetch(int i, int end) {
+    const int from = shaped_[i];
+    const int at = static_cast<int>((start_[i] + from) & historyMask_);
+    const int n = end - from;
+    const int first = n < historyMask_ + 1 - at ? n : historyMask_ + 1 - at;
+    double* to = pairs_[i] + 2 * from;
+    std::memcpy(to, history_ + 2 * at, sizeof(double) * 2 * static_cast<std::size_t>(first));
+    if (n > first) std::memcpy(to + 2 * first, history_, sizeof(double) * 2 * static_cast<std::size_t>(n - first));
+}
+
+std::uint64_t ShapingBatch::finish(int i) {
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    if ((highQuality_ & bit) != 0) windows_.release(i);
+    pending_ &= ~bit;
+    highQuality_ &= ~bit;
+    return bit;
+}
+
+}  // namespace sprinz
