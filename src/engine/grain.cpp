@@ -42,8 +42,7 @@ double Grain::usableSampleRate(double sampleRate) {
     return sampleRate > kMaxSampleRate ? kMaxSampleRate : sampleRate;
 }
 
-void Grain::attach(double sampleRate, const EngineSettings*, double* storage, const GrainKernels& kernels) {
-    kernels_ = &kernels;
+void Grain::attach(double sampleRate, double* storage) {
     sampleRate_ = usableSampleRate(sampleRate);
     filter_.initialise(sampleRate_);
     state_ = GrainState::Idle;
@@ -104,11 +103,6 @@ double Grain::cutoffFor(double sampleRate, double ratio) {
 void Grain::endRecording() {
     countdown_ = static_cast<int>(grain_random::next() * size_ * 0.25);
     state_ = GrainState::Delaying;
-}
-
-void Grain::shape(int n, bool, double) {
-    kernels_->triangleWindow(pairs_, n);
-    silenceAfter(n);
 }
 
 // What lies after the recording reads as silence.

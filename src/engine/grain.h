@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/engine_settings.h"
-#include "engine/grain_kernels.h"
 #include "engine/low_pass.h"
 
 namespace sprinz {
@@ -30,10 +29,9 @@ public:
     static std::size_t storageFor(int capacity);
 
     // Takes storageFor(capacityFor(rate)) zeroed doubles that the caller
-    // owns and the caller's kernels, and starts waiting; null storage leaves
-    // the grain idle and silent. The settings are not kept: the pool hands
-    // each chunk's values to the transitions.
-    void attach(double sampleRate, const EngineSettings* settings, double* storage, const GrainKernels& kernels);
+    // owns and starts waiting; null storage leaves the grain idle and
+    // silent. The pool hands each chunk's settings to the transitions.
+    void attach(double sampleRate, double* storage);
     void beginWaiting();
     // Silences the grain and sends it back to waiting, whatever it was doing.
     void reset();
@@ -53,8 +51,6 @@ public:
     double ratio() const { return ratio_; }
     double gain() const { return gain_; }
     int countdown() const { return countdown_; }
-    double phase() const { return phase_; }
-    const LowPass& filter() const { return filter_; }
     // One channel of the recording buffer, capacity samples.
     std::vector<double> recording(int channel) const;
 
@@ -72,14 +68,8 @@ private:
 
     // The three draws, in the order size, pitch, gain.
     void beginRecording(const EngineSettingValues& settings);
-    // The delay's draw; the shaping is done apart (shape in normal quality,
-    // the pool in high quality).
+    // The delay's draw; the pool's shaping batch shapes the recording.
     void endRecording();
-    // The normal-quality shaping: the triangle window over the first n
-    // pairs, then silence after them for the read-back. The pool shapes a
-    // high-quality recording itself, in stretches ahead of its read-back, so
-    // it calls this with highQuality false; the speed is not needed here.
-    void shape(int n, bool highQuality, double ratio);
     // What lies after the first n pairs reads as silence.
     void silenceAfter(int n);
     // Answers how many samples the playback lasts.
@@ -87,7 +77,6 @@ private:
 
     double* pairs() const { return pairs_; }
 
-    const GrainKernels* kernels_ = nullptr;
     double* pairs_ = nullptr;  // pair 0 of the recording
     int capacity_ = 0;
     GrainState state_ = GrainState::Idle;

@@ -27,7 +27,7 @@ int stretchFor(int frames) {
 
 }  // namespace
 
-void GrainPool::initialise(double sampleRate, const EngineSettings* settings) {
+void GrainPool::initialise(double sampleRate) {
     const double rate = Grain::usableSampleRate(sampleRate);
     const int capacity = Grain::capacityFor(rate);
     const std::size_t perGrain = Grain::storageFor(capacity);
@@ -43,8 +43,7 @@ void GrainPool::initialise(double sampleRate, const EngineSettings* settings) {
     shaping_.attach(ok ? memory + perGrain * kGrainCount : nullptr, perTable, kGrainCount, *kernels_, history_,
                     historyPairs_);
     for (int i = 0; i < kGrainCount; ++i)
-        grains_[i].attach(rate, settings, ok ? memory_.data() + perGrain * static_cast<std::size_t>(i) : nullptr,
-                          *kernels_);
+        grains_[i].attach(rate, ok ? memory_.data() + perGrain * static_cast<std::size_t>(i) : nullptr);
     restart();
 }
 

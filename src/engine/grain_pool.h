@@ -5,7 +5,7 @@
 //      sample at which its state machine changes state) in the pool's own
 //      sample time, from one chunk to the next; a chunk that holds none is
 //      one comparison. Transitions are taken in the order (sample, grain
-//      index) in which the grains step, so that the shared random draws
+//      index), so that the shared random draws
 //      come in exactly the order a sample-by-sample loop makes them. Only a
 //      grain with a transition in the chunk gets a list of runs: finish
 //      (the recording goes to the shaping batch) and play. Every other grain
@@ -49,7 +49,7 @@ public:
 
     // One allocation for every recording; every grain starts waiting.
     // Without memory the grains stay idle.
-    void initialise(double sampleRate, const EngineSettings* settings);
+    void initialise(double sampleRate);
     void reset();
 
     // Runs up to `frames` (at most kChunk) samples of interleaved input
@@ -80,8 +80,9 @@ private:
         int length;  // samples
         int size;    // recording length
         int start;   // Finish: the recording's first sample, from the chunk's start
-        bool highQuality;
-        double ratio, phase, step, gain;
+        bool highQuality;  // Finish: the quality that shapes the recording
+        double ratio;      // Finish: the recording's speed, for the filter
+        double phase, step, gain;  // Play
     };
 
     // A grain's next transition at `sample` (pool time) as one number that

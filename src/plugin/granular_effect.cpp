@@ -83,7 +83,7 @@ void GranularEffect::writeFactoryPrograms() {
 
 void GranularEffect::setSampleRate(float rate) {
     PluginBase::setSampleRate(rate);
-    pool_.initialise(rate, &settings_);
+    pool_.initialise(rate);
     resetEngine();
 }
 

@@ -39,7 +39,7 @@ public:
     OneGrain(double rate, const Voice& v, std::uint64_t seed = 1) {
         configure(v);
         sprinz::grain_random::seed(seed);
-        pool_->initialise(rate, &settings_);
+        pool_->initialise(rate);
     }
     void configure(const Voice& v) {
         settings_.apply(1, v.size, v.sizeVar, v.pitch, v.pitchVar, v.gain, v.gainVar, v.highQuality ? 1 : 0, 100);
