@@ -205,25 +205,31 @@ double playRun(const double* pairs, int n, double phase, double step, double gai
     return phase;
 }
 
-// Up to L::kPairs recordings on their way through the filter and the
-// window, a sample at a time, each in its own pair of lanes. Lanes left
-// over repeat the first recording: they compute and store the same values.
+// The stretches of one register: up to L::kPairs of one length, a pair of
+// lanes each; lanes left over repeat the first stretch (they compute and
+// store the same values).
+template <class L>
+struct LaneJobs {
+    const ShapeJob* job[L::kPairs];
+    int n;
+};
+
+// One register's recordings on their way through the filter and the
+// window, a sample at a time.
 template <class L>
 class FilterChain {
 public:
     static constexpr int P = L::kPairs;
 
-    void start(const ShapeJob* jobs, int count) {
+    void start(const LaneJobs<L>& lanes) {
         double b0[P], b1[P], b2[P], a1[P], a2[P];
-        n_ = 0;
         const double* states[P];
         for (int k = 0; k < P; ++k) {
-            const ShapeJob& j = jobs[k < count ? k : 0];
+            const ShapeJob& j = *lanes.job[k];
             at_[k] = j.pairs;
             window_[k] = j.window;
             state_[k] = j.state;
             states[k] = j.state;
-            if (j.n > n_) n_ = j.n;
             b0[k] = j.filter.b0;
             b1[k] = j.filter.b1;
             b2[k] = j.filter.b2;
@@ -252,7 +258,6 @@ public:
         for (int k = 0; k < P; ++k) at[k] = state_[k] + 6;
         y2_.scatter(at);
     }
-    int length() const { return n_; }
 
     template <bool SharedWindow>
     void step(int i) {
@@ -282,52 +287,47 @@ private:
     double* at_[P];
     const double* window_[P];
     double* state_[P];
-    int n_ = 0;
     L b0_, b1_, b2_, a1_, a2_;
     L x1_, x2_, y1_, y2_;
 };
 
-// Copied in and out, so that the recursions live in registers, not in
-// memory the compiler must keep up to date at every step.
+// Count registers side by side over samples from .. to-1, their state
+// taken from the stretches' and left there: the chains are locals of this
+// loop alone, so that the recursions live in registers.
 template <class L, int Count, bool SharedWindow>
-void lockstep(FilterChain<L>* chains, int from, int to) {
-    FilterChain<L> local[Count];
-    for (int c = 0; c < Count; ++c) local[c] = chains[c];
+void lockstep(const LaneJobs<L>* lanes, int from, int to) {
+    FilterChain<L> chains[Count];
+    for (int c = 0; c < Count; ++c) chains[c].start(lanes[c]);
     for (int i = from; i < to; ++i)
-        for (int c = 0; c < Count; ++c) local[c].template step<SharedWindow>(i);
-    for (int c = 0; c < Count; ++c) chains[c] = local[c];
-}
-
-// The chains, shortest first, side by side; each drops out where its
-// recordings end.
-template <class L, bool SharedWindow>
-void runChains(FilterChain<L>* chains, int chainCount) {
-    int from = 0;
-    for (int first = 0; first < chainCount; ++first) {
-        const int to = chains[first].length();
-        FilterChain<L>* c = chains + first;
-        switch (chainCount - first) {
-        case 8: lockstep<L, 8, SharedWindow>(c, from, to); break;
-        case 7: lockstep<L, 7, SharedWindow>(c, from, to); break;
-        case 6: lockstep<L, 6, SharedWindow>(c, from, to); break;
-        case 5: lockstep<L, 5, SharedWindow>(c, from, to); break;
-        case 4: lockstep<L, 4, SharedWindow>(c, from, to); break;
-        case 3: lockstep<L, 3, SharedWindow>(c, from, to); break;
-        case 2: lockstep<L, 2, SharedWindow>(c, from, to); break;
-        default: lockstep<L, 1, SharedWindow>(c, from, to); break;
-        }
-        if (to > from) from = to;
-    }
+        for (int c = 0; c < Count; ++c) chains[c].template step<SharedWindow>(i);
+    for (int c = 0; c < Count; ++c) chains[c].save();
 }
 
 constexpr int kMaxChains = 3;
+
+// The registers, shortest first, side by side; each drops out where its
+// recordings end. Registers of one length run as one loop.
+template <class L, bool SharedWindow>
+void runChains(const LaneJobs<L>* lanes, int count) {
+    int from = 0;
+    for (int first = 0; first < count; ++first) {
+        const int to = lanes[first].n;
+        if (to <= from) continue;
+        switch (count - first) {
+        case 3: lockstep<L, 3, SharedWindow>(lanes + first, from, to); break;
+        case 2: lockstep<L, 2, SharedWindow>(lanes + first, from, to); break;
+        default: lockstep<L, 1, SharedWindow>(lanes + first, from, to); break;
+        }
+        from = to;
+    }
+}
 
 template <class L>
 void filterAndWindow(ShapeJob* jobs, int count) {
     constexpr int P = L::kPairs;
     if (count > grain_kernels::kMaxShapedTogether) count = grain_kernels::kMaxShapedTogether;
     // Shortest first, so that recordings of one length share registers and
-    // each chain drops out of the loop in turn.
+    // each register drops out of the loop in turn.
     for (int i = 1; i < count; ++i)
         for (int j = i; j > 0 && jobs[j].n < jobs[j - 1].n; --j) {
             const ShapeJob t = jobs[j];
@@ -336,31 +336,32 @@ void filterAndWindow(ShapeJob* jobs, int count) {
         }
     // Lanes of one register run the same number of steps: stretches of one
     // length share registers, others fill theirs with repeats.
-    FilterChain<L> chains[grain_kernels::kMaxShapedTogether];
-    int chainCount = 0;
+    LaneJobs<L> lanes[grain_kernels::kMaxShapedTogether];
+    int registers = 0;
     for (int first = 0; first < count;) {
-        int lanes = 1;
-        while (lanes < P && first + lanes < count && jobs[first + lanes].n == jobs[first].n) ++lanes;
-        chains[chainCount++].start(jobs + first, lanes);
-        first += lanes;
+        int n = 1;
+        while (n < P && first + n < count && jobs[first + n].n == jobs[first].n) ++n;
+        LaneJobs<L>& r = lanes[registers++];
+        for (int k = 0; k < P; ++k) r.job[k] = jobs + first + (k < n ? k : 0);
+        r.n = jobs[first].n;
+        first += n;
     }
     bool shared = true;
     for (int i = 1; i < count; ++i) shared = shared && jobs[i].window == jobs[0].window;
-    // At most kMaxChains chains in one loop: more spill their recursions'
-    // state to the stack at every step, and three already hide each one's
-    // latency. The chains are spread evenly over the loops (four as two and
-    // two, not three and one), so that no loop runs one recursion alone and
-    // waits on its latency.
-    const int groups = (chainCount + kMaxChains - 1) / kMaxChains;
+    // At most kMaxChains registers in one loop: more spill their
+    // recursions' state to the stack at every step, and three already hide
+    // each one's latency. The registers are spread evenly over the loops
+    // (four as two and two, not three and one), so that no loop runs one
+    // recursion alone and waits on its latency.
+    const int groups = (registers + kMaxChains - 1) / kMaxChains;
     for (int g = 0, first = 0; g < groups; ++g) {
-        const int group = (chainCount - first) / (groups - g);
+        const int group = (registers - first) / (groups - g);
         if (shared)
-            runChains<L, true>(chains + first, group);
+            runChains<L, true>(lanes + first, group);
         else
-            runChains<L, false>(chains + first, group);
+            runChains<L, false>(lanes + first, group);
         first += group;
     }
-    for (int c = 0; c < chainCount; ++c) chains[c].save();
 }
 
 // TriangleWindow's values, as two loops: rising up to the first value past
