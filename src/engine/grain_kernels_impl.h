@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/grain_kernels.h"
 #include "engine/shaping.h"
@@ -48,12 +49,13 @@ inline int split(double n, int last, double phase, double& t) {
 // go to even), so when two successive additions add the same d, every
 // addition does until the top of the power of two. Answers 0 where that is
 // not so. Dividing by u is multiplying by its exact inverse; the one integer
-// division is made only where the top of the power of two comes first.
+// division is made only where the top of the power of two comes first. The
+// range check on the phase's top twelve bits also turns away zero,
+// negative phases and NaN (the sign bit puts those at 0x800 and over).
 inline int uniformAdditions(double phase, double step, int wanted, double& d) {
-    if (!(phase > 0.0)) return 0;
     std::uint64_t bits;
     std::memcpy(&bits, &phase, sizeof bits);
-    const std::uint64_t exponent = bits >> 52;  // positive: no sign bit
+    const std::uint64_t exponent = bits >> 52;
     if (exponent <= 53 || exponent >= 0x7fe) return 0;
     const std::uint64_t topBits = (exponent + 1) << 52, inverseGridBits = (2098 - exponent) << 52;
     double top, inverseU;
@@ -71,11 +73,20 @@ inline int uniformAdditions(double phase, double step, int wanted, double& d) {
 }
 
 // Samples a pass plays: two registers' worth where a register holds more
-// than one pair, so that the two reads overlap.
+// than one pair, so that the two reads overlap. A register's lanes then
+// hold exactly one pass's phases.
 template <class L>
 constexpr int samplesPerPass() {
     return L::kPairs > 1 ? 2 * L::kPairs : 1;
 }
+
+// The phases of a pass: one double where a pass is one sample, otherwise a
+// register of them, sample m in lane m.
+template <class L>
+using PassPhases = typename std::conditional<(L::kPairs > 1), L, double>::type;
+
+// 0, 1, 2, ...: the lanes' sample numbers in a pass.
+alignas(64) constexpr double kPassSamples[8] = {0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0};
 
 // Where a lane type has no split of its own: one sample at a time.
 template <class L, class = void>
@@ -91,13 +102,17 @@ struct HasSplit<L, decltype(void(&L::split))> {
 // fractions as registers (pair k's lanes hold sample k's); answers whether
 // the samples read at successive pairs.
 template <class L>
-inline bool splitPass(const double* ph, double size, int lastIndex, int* index, L* t) {
+inline bool splitPass(const PassPhases<L>& phases, double size, int lastIndex, int* index, L* t) {
     constexpr int P = L::kPairs;
     constexpr int S = samplesPerPass<L>();
     if constexpr (HasSplit<L>::value) {
-        return L::split(ph, size, lastIndex, index, t);
+        return L::split(phases, size, lastIndex, index, t);
     } else {
-        double f[S];
+        double ph[S], f[S];
+        if constexpr (S == 1)
+            ph[0] = phases;
+        else
+            phases.store(ph);
         bool successive = true;
         for (int k = 0; k < S; ++k) {
             index[k] = split(size, lastIndex, ph[k], f[k]);
@@ -108,11 +123,11 @@ inline bool splitPass(const double* ph, double size, int lastIndex, int* index, 
     }
 }
 
-// A pass of samples at the phases ph[], read back, times g, added to sum;
+// A pass of samples at the phases given, read back, times g, added to sum;
 // answers the last register. Samples that read at successive pairs take
 // whole registers.
 template <class L, bool HighQuality>
-inline L playPass(const double* pairs, double size, int lastIndex, const double* ph, L g, double* sum) {
+inline L playPass(const double* pairs, double size, int lastIndex, const PassPhases<L>& ph, L g, double* sum) {
     constexpr int P = L::kPairs;
     constexpr int S = samplesPerPass<L>();
     int index[S];
@@ -151,79 +166,100 @@ inline L playPass(const double* pairs, double size, int lastIndex, const double*
     return v[S / P - 1];
 }
 
+// Samples one at a time, one pair to a pass: the one-pair forms' whole
+// run, and the last samples of a wider form's run (fewer than a pass).
+// The chain of additions costs no more than the stretches'
+// multiplications, and needs no stretches.
+template <class Pair, bool HighQuality>
+inline double playSamples(const double* pairs, double size, int lastIndex, double phase, double step, double gain,
+                          double* sum, int count, double* last) {
+    const Pair g = Pair::set1(gain);
+    Pair v;
+    for (int k = 0; k < count; ++k) {
+        v = playPass<Pair, HighQuality>(pairs, size, lastIndex, phase, g, sum + 2 * k);
+        phase += step;
+    }
+    v.storeLastPair(last);
+    return phase;
+}
+
 template <class L, bool HighQuality>
 double playRun(const double* pairs, int n, double phase, double step, double gain, double* sum, int count,
                double* last) {
     constexpr int S = samplesPerPass<L>();
     const double size = n;
     const int lastIndex = n - 1;
-    const L g = L::set1(gain);
-    L v;
     if constexpr (S == 1) {
-        // One sample a pass: the chain of additions costs no more than
-        // the stretches' multiplications, and needs no stretches.
-        for (int k = 0; k < count; ++k) {
-            double ph[1] = {phase};
-            v = playPass<L, HighQuality>(pairs, size, lastIndex, ph, g, sum + 2 * k);
-            phase += step;
-        }
+        return playSamples<L, HighQuality>(pairs, size, lastIndex, phase, step, gain, sum, count, last);
+    } else {
+        if (count < S)
+            return playSamples<typename L::Pair, HighQuality>(pairs, size, lastIndex, phase, step, gain, sum, count,
+                                                              last);
+        const L g = L::set1(gain);
+        L v;
+        int k = 0;
+        do {
+            double d;
+            const int uniform = uniformAdditions(phase, step, count - k, d);
+            if (uniform < S) {
+                // Where the phase crosses into the next power of two: the
+                // plain chain of additions.
+                double ph[S];
+                ph[0] = phase;
+                for (int j = 1; j < S; ++j) ph[j] = ph[j - 1] + step;
+                v = playPass<L, HighQuality>(pairs, size, lastIndex, L::load(ph), g, sum + 2 * k);
+                phase = ph[S - 1] + step;
+                k += S;
+                continue;
+            }
+            // Samples j = 0 .. length-1 of this stretch sit at phase + j * d,
+            // every one of them on the power of two's grid below its top:
+            // each product and sum is exact, so a pass's phases plus S * d
+            // are the next pass's, one addition a sample.
+            const int length = uniform - uniform % S;
+            const L ahead = L::set1(static_cast<double>(S) * d);
+            L ph = L::set1(phase) + L::load(kPassSamples) * L::set1(d);
+            for (int done = 0; done < length; done += S) {
+                v = playPass<L, HighQuality>(pairs, size, lastIndex, ph, g, sum + 2 * (k + done));
+                ph = ph + ahead;
+            }
+            phase += static_cast<double>(length) * d;
+            k += length;
+        } while (count - k >= S);
+        // Fewer samples left than a pass: one at a time, in this set-up.
+        if (k < count)
+            return playSamples<typename L::Pair, HighQuality>(pairs, size, lastIndex, phase, step, gain, sum + 2 * k,
+                                                              count - k, last);
         v.storeLastPair(last);
         return phase;
     }
-    int k = 0;
-    while (count - k >= S) {
-        double d;
-        const int uniform = uniformAdditions(phase, step, count - k, d);
-        double ph[S];
-        if (uniform < S) {
-            // Where the phase crosses into the next power of two: the plain
-            // chain of additions.
-            ph[0] = phase;
-            for (int j = 1; j < S; ++j) ph[j] = ph[j - 1] + step;
-            v = playPass<L, HighQuality>(pairs, size, lastIndex, ph, g, sum + 2 * k);
-            phase = ph[S - 1] + step;
-            k += S;
-            continue;
-        }
-        // Samples j = 0 .. length-1 of this stretch sit at phase + j * d,
-        // every one of them on the power of two's grid below its top: each
-        // product and sum is exact, so a pass's phases plus S * d are the
-        // next pass's, one addition a sample.
-        const int length = uniform - uniform % S;
-        const double ahead = static_cast<double>(S) * d;
-        for (int m = 0; m < S; ++m) ph[m] = phase + static_cast<double>(m) * d;
-        for (int done = 0; done < length; done += S) {
-            v = playPass<L, HighQuality>(pairs, size, lastIndex, ph, g, sum + 2 * (k + done));
-            for (int m = 0; m < S; ++m) ph[m] = ph[m] + ahead;
-        }
-        phase += static_cast<double>(length) * d;
-        k += length;
-    }
-    if (S > 1 && k < count)
-        return playRun<typename L::Pair, HighQuality>(pairs, n, phase, step, gain, sum + 2 * k, count - k, last);
-    v.storeLastPair(last);
-    return phase;
 }
 
-// Up to L::kPairs recordings on their way through the filter and the
-// window, a sample at a time, each in its own pair of lanes. Lanes left
-// over repeat the first recording: they compute and store the same values.
+// The stretches of one register: up to L::kPairs of one length, a pair of
+// lanes each; lanes left over repeat the first stretch (they compute and
+// store the same values).
+template <class L>
+struct LaneJobs {
+    const ShapeJob* job[L::kPairs];
+    int n;
+};
+
+// One register's recordings on their way through the filter and the
+// window, a sample at a time.
 template <class L>
 class FilterChain {
 public:
     static constexpr int P = L::kPairs;
 
-    void start(const ShapeJob* jobs, int count) {
+    void start(const LaneJobs<L>& lanes) {
         double b0[P], b1[P], b2[P], a1[P], a2[P];
-        n_ = 0;
         const double* states[P];
         for (int k = 0; k < P; ++k) {
-            const ShapeJob& j = jobs[k < count ? k : 0];
+            const ShapeJob& j = *lanes.job[k];
             at_[k] = j.pairs;
             window_[k] = j.window;
             state_[k] = j.state;
             states[k] = j.state;
-            if (j.n > n_) n_ = j.n;
             b0[k] = j.filter.b0;
             b1[k] = j.filter.b1;
             b2[k] = j.filter.b2;
@@ -252,7 +288,6 @@ public:
         for (int k = 0; k < P; ++k) at[k] = state_[k] + 6;
         y2_.scatter(at);
     }
-    int length() const { return n_; }
 
     template <bool SharedWindow>
     void step(int i) {
@@ -282,52 +317,47 @@ private:
     double* at_[P];
     const double* window_[P];
     double* state_[P];
-    int n_ = 0;
     L b0_, b1_, b2_, a1_, a2_;
     L x1_, x2_, y1_, y2_;
 };
 
-// Copied in and out, so that the recursions live in registers, not in
-// memory the compiler must keep up to date at every step.
+// Count registers side by side over samples from .. to-1, their state
+// taken from the stretches' and left there: the chains are locals of this
+// loop alone, so that the recursions live in registers.
 template <class L, int Count, bool SharedWindow>
-void lockstep(FilterChain<L>* chains, int from, int to) {
-    FilterChain<L> local[Count];
-    for (int c = 0; c < Count; ++c) local[c] = chains[c];
+void lockstep(const LaneJobs<L>* lanes, int from, int to) {
+    FilterChain<L> chains[Count];
+    for (int c = 0; c < Count; ++c) chains[c].start(lanes[c]);
     for (int i = from; i < to; ++i)
-        for (int c = 0; c < Count; ++c) local[c].template step<SharedWindow>(i);
-    for (int c = 0; c < Count; ++c) chains[c] = local[c];
-}
-
-// The chains, shortest first, side by side; each drops out where its
-// recordings end.
-template <class L, bool SharedWindow>
-void runChains(FilterChain<L>* chains, int chainCount) {
-    int from = 0;
-    for (int first = 0; first < chainCount; ++first) {
-        const int to = chains[first].length();
-        FilterChain<L>* c = chains + first;
-        switch (chainCount - first) {
-        case 8: lockstep<L, 8, SharedWindow>(c, from, to); break;
-        case 7: lockstep<L, 7, SharedWindow>(c, from, to); break;
-        case 6: lockstep<L, 6, SharedWindow>(c, from, to); break;
-        case 5: lockstep<L, 5, SharedWindow>(c, from, to); break;
-        case 4: lockstep<L, 4, SharedWindow>(c, from, to); break;
-        case 3: lockstep<L, 3, SharedWindow>(c, from, to); break;
-        case 2: lockstep<L, 2, SharedWindow>(c, from, to); break;
-        default: lockstep<L, 1, SharedWindow>(c, from, to); break;
-        }
-        if (to > from) from = to;
-    }
+        for (int c = 0; c < Count; ++c) chains[c].template step<SharedWindow>(i);
+    for (int c = 0; c < Count; ++c) chains[c].save();
 }
 
 constexpr int kMaxChains = 3;
+
+// The registers, shortest first, side by side; each drops out where its
+// recordings end. Registers of one length run as one loop.
+template <class L, bool SharedWindow>
+void runChains(const LaneJobs<L>* lanes, int count) {
+    int from = 0;
+    for (int first = 0; first < count; ++first) {
+        const int to = lanes[first].n;
+        if (to <= from) continue;
+        switch (count - first) {
+        case 3: lockstep<L, 3, SharedWindow>(lanes + first, from, to); break;
+        case 2: lockstep<L, 2, SharedWindow>(lanes + first, from, to); break;
+        default: lockstep<L, 1, SharedWindow>(lanes + first, from, to); break;
+        }
+        from = to;
+    }
+}
 
 template <class L>
 void filterAndWindow(ShapeJob* jobs, int count) {
     constexpr int P = L::kPairs;
     if (count > grain_kernels::kMaxShapedTogether) count = grain_kernels::kMaxShapedTogether;
     // Shortest first, so that recordings of one length share registers and
-    // each chain drops out of the loop in turn.
+    // each register drops out of the loop in turn.
     for (int i = 1; i < count; ++i)
         for (int j = i; j > 0 && jobs[j].n < jobs[j - 1].n; --j) {
             const ShapeJob t = jobs[j];
@@ -336,31 +366,32 @@ void filterAndWindow(ShapeJob* jobs, int count) {
         }
     // Lanes of one register run the same number of steps: stretches of one
     // length share registers, others fill theirs with repeats.
-    FilterChain<L> chains[grain_kernels::kMaxShapedTogether];
-    int chainCount = 0;
+    LaneJobs<L> lanes[grain_kernels::kMaxShapedTogether];
+    int registers = 0;
     for (int first = 0; first < count;) {
-        int lanes = 1;
-        while (lanes < P && first + lanes < count && jobs[first + lanes].n == jobs[first].n) ++lanes;
-        chains[chainCount++].start(jobs + first, lanes);
-        first += lanes;
+        int n = 1;
+        while (n < P && first + n < count && jobs[first + n].n == jobs[first].n) ++n;
+        LaneJobs<L>& r = lanes[registers++];
+        for (int k = 0; k < P; ++k) r.job[k] = jobs + first + (k < n ? k : 0);
+        r.n = jobs[first].n;
+        first += n;
     }
     bool shared = true;
     for (int i = 1; i < count; ++i) shared = shared && jobs[i].window == jobs[0].window;
-    // At most kMaxChains chains in one loop: more spill their recursions'
-    // state to the stack at every step, and three already hide each one's
-    // latency. The chains are spread evenly over the loops (four as two and
-    // two, not three and one), so that no loop runs one recursion alone and
-    // waits on its latency.
-    const int groups = (chainCount + kMaxChains - 1) / kMaxChains;
+    // At most kMaxChains registers in one loop: more spill their
+    // recursions' state to the stack at every step, and three already hide
+    // each one's latency. The registers are spread evenly over the loops
+    // (four as two and two, not three and one), so that no loop runs one
+    // recursion alone and waits on its latency.
+    const int groups = (registers + kMaxChains - 1) / kMaxChains;
     for (int g = 0, first = 0; g < groups; ++g) {
-        const int group = (chainCount - first) / (groups - g);
+        const int group = (registers - first) / (groups - g);
         if (shared)
-            runChains<L, true>(chains + first, group);
+            runChains<L, true>(lanes + first, group);
         else
-            runChains<L, false>(chains + first, group);
+            runChains<L, false>(lanes + first, group);
         first += group;
     }
-    for (int c = 0; c < chainCount; ++c) chains[c].save();
 }
 
 // TriangleWindow's values, as two loops: rising up to the first value past

@@ -40,11 +40,12 @@ struct Avx2Lanes {
     }
     void storeLastPair(double* out) const { _mm_storeu_pd(out, _mm256_extractf128_pd(v, 1)); }
 
-    // Four samples' positions n * ph[k] at once: indices (clamped to
-    // lastIndex) and fractions, the fractions of samples 0, 1 in t[0] and of
-    // 2, 3 in t[1]. Answers whether the four read at successive pairs.
-    static bool split(const double* ph, double n, int lastIndex, int* index, Avx2Lanes* t) {
-        const __m256d pos = _mm256_mul_pd(_mm256_set1_pd(n), _mm256_loadu_pd(ph));
+    // Four samples' positions n * ph[k] at once, the phases one to a lane:
+    // indices (clamped to lastIndex) and fractions, the fractions of samples
+    // 0, 1 in t[0] and of 2, 3 in t[1]. Answers whether the four read at
+    // successive pairs.
+    static bool split(Avx2Lanes ph, double n, int lastIndex, int* index, Avx2Lanes* t) {
+        const __m256d pos = _mm256_mul_pd(_mm256_set1_pd(n), ph.v);
         const __m128i truncated = _mm256_cvttpd_epi32(pos);
         const __m256d f = _mm256_sub_pd(pos, _mm256_cvtepi32_pd(truncated));
         const __m128i clamped = _mm_min_epi32(truncated, _mm_set1_epi32(lastIndex));

@@ -56,11 +56,12 @@ struct Avx512Lanes {
         _mm_storeu_pd(out, _mm256_extractf128_pd(_mm512_maskz_extractf64x4_pd(0xf, v, 1), 1));
     }
 
-    // Eight samples' positions n * ph[k] at once: indices (clamped to
-    // lastIndex) and fractions, samples 0 to 3 in t[0] and 4 to 7 in t[1].
-    // Answers whether the eight read at successive pairs.
-    static bool split(const double* ph, double n, int lastIndex, int* index, Avx512Lanes* t) {
-        const __m512d pos = _mm512_mul_pd(_mm512_set1_pd(n), _mm512_loadu_pd(ph));
+    // Eight samples' positions n * ph[k] at once, the phases one to a lane:
+    // indices (clamped to lastIndex) and fractions, samples 0 to 3 in t[0]
+    // and 4 to 7 in t[1]. Answers whether the eight read at successive
+    // pairs.
+    static bool split(Avx512Lanes ph, double n, int lastIndex, int* index, Avx512Lanes* t) {
+        const __m512d pos = _mm512_mul_pd(_mm512_set1_pd(n), ph.v);
         const __m256i truncated = _mm512_maskz_cvttpd_epi32(0xff, pos);
         const __m512d f = _mm512_sub_pd(pos, _mm512_maskz_cvtepi32_pd(0xff, truncated));
         const __m256i clamped = _mm256_min_epi32(truncated, _mm256_set1_epi32(lastIndex));
