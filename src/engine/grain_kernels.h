@@ -49,8 +49,6 @@ struct GrainKernels {
     // on its own last result, so several side by side take little longer
     // than one. Reorders `jobs`.
     void (*filterAndWindow)(ShapeJob* jobs, int count);
-    // The triangle window over the first n pairs.
-    void (*triangleWindow)(double* pairs, int n);
 
     double play(bool highQuality, const double* pairs, int n, double phase, double step, double gain, double* sum,
                 int count, double* last) const {

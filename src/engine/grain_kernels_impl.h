@@ -394,40 +394,13 @@ void filterAndWindow(ShapeJob* jobs, int count) {
     }
 }
 
-// TriangleWindow's values, as two loops: rising up to the first value past
-// 1, reflected there, then falling, where no value can pass 1 again. Each
-// loop's recursion is one addition a sample, without the reflection's
-// branch and the copy it costs in the chain.
-template <class L>
-void triangleWindow(double* pairs, int n) {
-    using Pair = typename L::Pair;
-    double c = 0.0, step = 2.0 / n;
-    int i = 0;
-    while (i < n) {
-        double* p = pairs + 2 * i++;
-        (Pair::load(p) * Pair::set1(c)).store(p);
-        c += step;
-        if (c > 1.0) {
-            c = 2.0 - c;
-            step = -step;
-            break;
-        }
-    }
-    for (; i < n; ++i) {
-        double* p = pairs + 2 * i;
-        (Pair::load(p) * Pair::set1(c)).store(p);
-        c += step;
-    }
-}
-
 template <class L>
 constexpr GrainKernels kernelsOf(KernelForm form, const char* name) {
     return {form,
             name,
             &playRun<L, false>,
             &playRun<L, true>,
-            &filterAndWindow<L>,
-            &triangleWindow<L>};
+            &filterAndWindow<L>};
 }
 
 }  // namespace

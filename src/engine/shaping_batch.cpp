@@ -129,9 +129,11 @@ std::uint64_t ShapingBatch::shapeHighQuality(const int* grains, const int* ends,
     return whole;
 }
 
-// The triangle's values as the kernel makes them: rising up to the first
-// value past 1, reflected there, then falling; a stretch goes on from the
-// value and step the one before left.
+// The triangle's values, as two loops: rising up to the first value past 1,
+// reflected there, then falling, where no value can pass 1 again, so that
+// each loop's recursion is one addition a sample (the reflection's branch in
+// the one loop would cost a register copy in the chain). A stretch goes on
+// from the value and step the one before left.
 void ShapingBatch::shapeTriangle(int i, int end) {
     fetch(i, end);
     double* p = pairs_[i];

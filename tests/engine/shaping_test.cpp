@@ -44,12 +44,38 @@ private:
     sprinz::AlignedBuffer storage_;
 };
 
-// The triangle window of `form` over n pairs of ones, left channel.
-std::vector<double> triangleOfOnes(const GrainKernels& form, int n) {
-    Pairs p(std::vector<double>(static_cast<std::size_t>(n), 1.0), std::vector<double>(static_cast<std::size_t>(n), 1.0));
-    form.triangleWindow(p.at(), n);
-    EXPECT_EQ(p.channel(0), p.channel(1));
-    return p.channel(0);
+// The triangle window as the shaping batch applies it to a normal-quality
+// recording of the pairs (left, right), taken from an input history.
+void batchTriangle(std::vector<double>& left, std::vector<double>& right) {
+    const int n = static_cast<int>(left.size());
+    int historyPairs = 1;
+    while (historyPairs < n) historyPairs *= 2;
+    const std::size_t perTable = static_cast<std::size_t>(n) + 4;
+    const std::size_t tables = perTable * (sprinz::WindowTables::kShared + 1);
+    sprinz::AlignedBuffer memory;
+    ASSERT_TRUE(memory.allocate(tables + 2 * static_cast<std::size_t>(historyPairs + n + 3)));
+    double* history = memory.data() + tables;
+    for (int k = 0; k < n; ++k) {
+        history[2 * k] = left[static_cast<std::size_t>(k)];
+        history[2 * k + 1] = right[static_cast<std::size_t>(k)];
+    }
+    double* pairs = history + 2 * historyPairs + 2;  // after one silent pair
+    sprinz::ShapingBatch batch;
+    batch.attach(memory.data(), perTable, 1, sprinz::grain_kernels::chosen(), history, historyPairs);
+    batch.addTriangle(0, pairs, n, 0);
+    EXPECT_EQ(batch.shapeTo(0, n), std::uint64_t{1});
+    for (int k = 0; k < n; ++k) {
+        left[static_cast<std::size_t>(k)] = pairs[2 * k];
+        right[static_cast<std::size_t>(k)] = pairs[2 * k + 1];
+    }
+}
+
+// The triangle window over n pairs of ones, left channel.
+std::vector<double> triangleOfOnes(int n) {
+    std::vector<double> left(static_cast<std::size_t>(n), 1.0), right = left;
+    batchTriangle(left, right);
+    EXPECT_EQ(left, right);
+    return left;
 }
 
 struct TriangleCase {
@@ -65,44 +91,38 @@ TEST(WindowTest, ShortTrianglesRiseReflectAndFall) {
         {4, {0.0, 0.5, 1.0, 0.5}},
         {5, {0.0, 0.4, 0.8, 0.8, 0.4}},
     };
-    for (const GrainKernels* form : engine_test::kernelForms()) {
-        for (const TriangleCase& c : cases) {
-            SCOPED_TRACE(testing::Message() << form->name << ", " << c.n);
-            const std::vector<double> w = triangleOfOnes(*form, c.n);
-            ASSERT_EQ(w.size(), c.expected.size());
-            for (std::size_t i = 0; i < w.size(); ++i) EXPECT_NEAR(w[i], c.expected[i], 1e-15) << "sample " << i;
-        }
+    for (const TriangleCase& c : cases) {
+        SCOPED_TRACE(c.n);
+        const std::vector<double> w = triangleOfOnes(c.n);
+        ASSERT_EQ(w.size(), c.expected.size());
+        for (std::size_t i = 0; i < w.size(); ++i) EXPECT_NEAR(w[i], c.expected[i], 1e-15) << "sample " << i;
     }
 }
 
 TEST(WindowTest, LongTrianglesFollowTheTent) {
-    for (const GrainKernels* form : engine_test::kernelForms()) {
-        for (int n : {441, 1543, 2000, 2646}) {
-            SCOPED_TRACE(testing::Message() << form->name << ", " << n);
-            const std::vector<double> w = triangleOfOnes(*form, n);
-            EXPECT_EQ(w[0], 0.0);
-            for (int i = 0; i < n; ++i) {
-                const double rise = 2.0 * i / n;
-                const double tent = rise <= 1.0 ? rise : 2.0 - rise;
-                ASSERT_NEAR(w[static_cast<std::size_t>(i)], tent, 1e-9) << "sample " << i;
-            }
+    for (int n : {441, 1543, 2000, 2646}) {
+        SCOPED_TRACE(n);
+        const std::vector<double> w = triangleOfOnes(n);
+        EXPECT_EQ(w[0], 0.0);
+        for (int i = 0; i < n; ++i) {
+            const double rise = 2.0 * i / n;
+            const double tent = rise <= 1.0 ? rise : 2.0 - rise;
+            ASSERT_NEAR(w[static_cast<std::size_t>(i)], tent, 1e-9) << "sample " << i;
         }
     }
 }
 
 TEST(WindowTest, TriangleScalesEachChannelAsTheReference) {
-    for (const GrainKernels* form : engine_test::kernelForms()) {
-        for (int n : {1, 2, 7, 441, 2646}) {
-            SCOPED_TRACE(testing::Message() << form->name << ", " << n);
-            std::vector<double> left = engine_test::noise(static_cast<std::size_t>(n), 3);
-            std::vector<double> right = engine_test::noise(static_cast<std::size_t>(n), 4);
-            Pairs p(left, right);
-            form->triangleWindow(p.at(), n);
-            reference_engine::triangleWindow(left.data(), n);
-            reference_engine::triangleWindow(right.data(), n);
-            EXPECT_EQ(p.channel(0), left);
-            EXPECT_EQ(p.channel(1), right);
-        }
+    for (int n : {1, 2, 7, 441, 2646}) {
+        SCOPED_TRACE(n);
+        std::vector<double> left = engine_test::noise(static_cast<std::size_t>(n), 3);
+        std::vector<double> right = engine_test::noise(static_cast<std::size_t>(n), 4);
+        std::vector<double> expectedLeft = left, expectedRight = right;
+        batchTriangle(left, right);
+        reference_engine::triangleWindow(expectedLeft.data(), n);
+        reference_engine::triangleWindow(expectedRight.data(), n);
+        EXPECT_EQ(left, expectedLeft);
+        EXPECT_EQ(right, expectedRight);
     }
 }
 
