@@ -1,7 +1,7 @@
 // The kernels of grain_kernels.h, written once over a lane type L that
 // holds L::kPairs (left, right) pairs in a register: L::Pair is the
 // one-pair type of the same instruction set. Included only by the
-// kernel_*.cpp files, one per instruction set, each compiled with its own
+// kernels_*.cpp files, one per instruction set, each compiled with its own
 // flags; everything here has internal linkage, so no form's code can stand
 // in for another's at link time.
 #pragma once
@@ -11,7 +11,6 @@
 #include <type_traits>
 
 #include "engine/grain_kernels.h"
-#include "engine/shaping.h"
 
 namespace sprinz {
 namespace {

@@ -5,9 +5,8 @@
 
 namespace sprinz {
 
-// Internal linkage: the kernel files, each compiled for its own instruction
-// set, include this header too, and no copy built with one set's
-// instructions may stand in for another's at link time.
+// Internal linkage: should a file compiled for one instruction set include
+// it, its copy cannot stand in for another's at link time.
 namespace {
 
 // Squared sine by a polynomial, close to a Hann window over n samples,
