@@ -290,26 +290,24 @@ TEST(ShapingBatchTest, StretchesGiveTheBitsOfWholeRecordings) {
         return memory.data() + tables + 2 * kHistory + (2 * grain + copy) * perTable;
     };
     for (bool highQuality : {true, false}) {
+        // Every recording joins `batch`, shaped into copy `copy` of its pairs.
+        auto addAll = [&](sprinz::ShapingBatch& batch, int copy) {
+            batch.attach(memory.data(), perTable, kGrains, kernels, history, kHistory);
+            for (int i = 0; i < kGrains; ++i) {
+                if (highQuality)
+                    batch.addHighQuality(i, pairsOf(i, copy), sizes[i], starts[i], coefficients);
+                else
+                    batch.addTriangle(i, pairsOf(i, copy), sizes[i], starts[i]);
+            }
+        };
         // Whole: each recording on its own, in one go.
         sprinz::ShapingBatch whole;
-        whole.attach(memory.data(), perTable, kGrains, kernels, history, kHistory);
-        for (int i = 0; i < kGrains; ++i) {
-            if (highQuality)
-                whole.addHighQuality(i, pairsOf(i, 0), sizes[i], starts[i], coefficients);
-            else
-                whole.addTriangle(i, pairsOf(i, 0), sizes[i], starts[i]);
-            EXPECT_EQ(whole.shapeTo(i, sizes[i]), std::uint64_t{1} << i);
-        }
+        addAll(whole, 0);
+        for (int i = 0; i < kGrains; ++i) EXPECT_EQ(whole.shapeTo(i, sizes[i]), std::uint64_t{1} << i);
         for (int stretch : {1, 3, 8, 128, 700, 2000}) {
             SCOPED_TRACE(testing::Message() << "high quality " << highQuality << ", stretch " << stretch);
             sprinz::ShapingBatch paced;
-            paced.attach(memory.data(), perTable, kGrains, kernels, history, kHistory);
-            for (int i = 0; i < kGrains; ++i) {
-                if (highQuality)
-                    paced.addHighQuality(i, pairsOf(i, 1), sizes[i], starts[i], coefficients);
-                else
-                    paced.addTriangle(i, pairsOf(i, 1), sizes[i], starts[i]);
-            }
+            addAll(paced, 1);
             // Grain 1 reads ahead of its stretches now and then.
             int targets[kGrains] = {};
             std::uint64_t done = 0;
