@@ -17,13 +17,15 @@ struct FilterCoefficients {
     double b0, b1, b2, a1, a2;
 };
 
-// A stretch of n pairs of a finished recording to filter and then window
-// with the values in `window` (its first n, one per sample, for both
-// channels), the filter going on from the state it left at the end of the
-// stretch before: `state` holds the pairs x1, x2, y1, y2 (zero for the
-// first stretch) and gets those after this one. Pairs and state sit on
-// 16-byte boundaries.
+// A stretch of n pairs of a finished recording, read from `in`, filtered
+// and then windowed with the values in `window` (its first n, one per
+// sample, for both channels), and stored to `pairs`; the filter goes on
+// from the state it left at the end of the stretch before: `state` holds
+// the pairs x1, x2, y1, y2 (zero for the first stretch) and gets those
+// after this one. In, pairs and state sit on 16-byte boundaries; in may be
+// pairs itself.
 struct ShapeJob {
+    const double* in;
     double* pairs;
     int n;
     FilterCoefficients filter;

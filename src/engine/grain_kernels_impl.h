@@ -255,6 +255,7 @@ public:
         const double* states[P];
         for (int k = 0; k < P; ++k) {
             const ShapeJob& j = *lanes.job[k];
+            in_[k] = j.in;
             at_[k] = j.pairs;
             window_[k] = j.window;
             state_[k] = j.state;
@@ -290,9 +291,13 @@ public:
 
     template <bool SharedWindow>
     void step(int i) {
+        const double* from[P];
         double* at[P];
-        for (int k = 0; k < P; ++k) at[k] = at_[k] + 2 * i;
-        const L x = L::gather(at, 0);
+        for (int k = 0; k < P; ++k) {
+            from[k] = in_[k] + 2 * i;
+            at[k] = at_[k] + 2 * i;
+        }
+        const L x = L::gather(from, 0);
         L y = b0_ * x + b1_ * x1_;
         y = y + b2_ * x2_;
         y = y - a1_ * y1_;
@@ -313,6 +318,7 @@ public:
     }
 
 private:
+    const double* in_[P];
     double* at_[P];
     const double* window_[P];
     double* state_[P];

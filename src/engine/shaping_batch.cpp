@@ -1,7 +1,5 @@
 #include "engine/shaping_batch.h"
 
-#include <cstring>
-
 namespace sprinz {
 
 namespace {
@@ -112,14 +110,25 @@ std::uint64_t ShapingBatch::shapeTo(int i, int target) {
 }
 
 std::uint64_t ShapingBatch::shapeHighQuality(const int* grains, const int* ends, int count) {
+    // Straight from the history into the recording; a stretch that crosses
+    // the history's wrap goes on from its start in a second call, the
+    // filter's state carrying over as between stretches.
     ShapeJob jobs[grain_kernels::kMaxShapedTogether];
+    ShapeJob rest[grain_kernels::kMaxShapedTogether];
+    int wrapped = 0;
     for (int k = 0; k < count; ++k) {
         const int i = grains[k];
         const int from = shaped_[i];
-        fetch(i, ends[k]);
-        jobs[k] = {pairs_[i] + 2 * from, ends[k] - from, filter_[i], window_[i] + from, filterState_[i]};
+        const int n = ends[k] - from;
+        const int at = static_cast<int>((start_[i] + from) & historyMask_);
+        const int first = n < historyMask_ + 1 - at ? n : historyMask_ + 1 - at;
+        jobs[k] = {history_ + 2 * at, pairs_[i] + 2 * from, first, filter_[i], window_[i] + from, filterState_[i]};
+        if (n > first)
+            rest[wrapped++] = {history_, pairs_[i] + 2 * (from + first), n - first, filter_[i],
+                               window_[i] + from + first, filterState_[i]};
     }
     kernels_->filterAndWindow(jobs, count);
+    if (wrapped > 0) kernels_->filterAndWindow(rest, wrapped);
     std::uint64_t whole = 0;
     for (int k = 0; k < count; ++k) {
         const int i = grains[k];
@@ -129,20 +138,19 @@ std::uint64_t ShapingBatch::shapeHighQuality(const int* grains, const int* ends,
     return whole;
 }
 
-// The triangle's values, as two loops: rising up to the first value past 1,
-// reflected there, then falling, where no value can pass 1 again, so that
-// each loop's recursion is one addition a sample (the reflection's branch in
-// the one loop would cost a register copy in the chain). A stretch goes on
-// from the value and step the one before left.
-void ShapingBatch::shapeTriangle(int i, int end) {
-    fetch(i, end);
-    double* p = pairs_[i];
-    double c = triangle_[i], step = triangleStep_[i];
-    int j = shaped_[i];
+namespace {
+
+// The triangle over n pairs from `in` into `out`, from value c by step: two
+// loops, rising up to the first value past 1, reflected there, then
+// falling, where no value can pass 1 again, so that each loop's recursion
+// is one addition a sample (the reflection's branch in the one loop would
+// cost a register copy in the chain).
+void triangle(double* out, const double* in, int n, double& c, double& step) {
+    int j = 0;
     if (step > 0.0)
-        while (j < end) {
-            p[2 * j] *= c;
-            p[2 * j + 1] *= c;
+        while (j < n) {
+            out[2 * j] = in[2 * j] * c;
+            out[2 * j + 1] = in[2 * j + 1] * c;
             ++j;
             c += step;
             if (c > 1.0) {
@@ -151,26 +159,30 @@ void ShapingBatch::shapeTriangle(int i, int end) {
                 break;
             }
         }
-    for (; j < end; ++j) {
-        p[2 * j] *= c;
-        p[2 * j + 1] *= c;
+    for (; j < n; ++j) {
+        out[2 * j] = in[2 * j] * c;
+        out[2 * j + 1] = in[2 * j + 1] * c;
         c += step;
     }
+}
+
+}  // namespace
+
+// The recording's pairs from the last shaped one up to `end`, read from the
+// history (in two pieces where it wraps), each stretch going on from the
+// value and step the one before left.
+void ShapingBatch::shapeTriangle(int i, int end) {
+    const int from = shaped_[i];
+    const int n = end - from;
+    const int at = static_cast<int>((start_[i] + from) & historyMask_);
+    const int first = n < historyMask_ + 1 - at ? n : historyMask_ + 1 - at;
+    double* to = pairs_[i] + 2 * from;
+    double c = triangle_[i], step = triangleStep_[i];
+    triangle(to, history_ + 2 * at, first, c, step);
+    if (n > first) triangle(to + 2 * first, history_, n - first, c, step);
     triangle_[i] = c;
     triangleStep_[i] = step;
     shaped_[i] = end;
-}
-
-// The recording's pairs from the last shaped one up to `end`, from the
-// history (in two pieces where it wraps).
-void ShapingBatch::fetch(int i, int end) {
-    const int from = shaped_[i];
-    const int at = static_cast<int>((start_[i] + from) & historyMask_);
-    const int n = end - from;
-    const int first = n < historyMask_ + 1 - at ? n : historyMask_ + 1 - at;
-    double* to = pairs_[i] + 2 * from;
-    std::memcpy(to, history_ + 2 * at, sizeof(double) * 2 * static_cast<std::size_t>(first));
-    if (n > first) std::memcpy(to + 2 * first, history_, sizeof(double) * 2 * static_cast<std::size_t>(n - first));
 }
 
 std::uint64_t ShapingBatch::finish(int i) {

@@ -31,8 +31,8 @@ public:
 
     // `memory` is for the window tables (see WindowTables::attach);
     // `history` holds the input of the last `historyPairs` samples (a power
-    // of two), sample t at pair t mod historyPairs: recordings are copied
-    // from there a stretch at a time, just before they are shaped.
+    // of two), sample t at pair t mod historyPairs: recordings are shaped
+    // from there into their pairs a stretch at a time.
     void attach(double* memory, std::size_t perTable, int grains, const GrainKernels& kernels,
                 const double* history, int historyPairs);
     // Drops every recording still waiting for its shaping.
@@ -69,7 +69,6 @@ private:
     std::uint64_t shapeHighQuality(const int* grains, const int* ends, int count);
     void shapeTriangle(int grain, int end);
     std::uint64_t finish(int grain);
-    void fetch(int grain, int end);
 
     const GrainKernels* kernels_ = nullptr;
     WindowTables windows_;
