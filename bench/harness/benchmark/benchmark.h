@@ -56,6 +56,12 @@ public:
     }
     Iterator end() { return Iterator{this, 0}; }
 
+    // Time between the two is left out of the batch's time.
+    void PauseTiming() { pausedAt_ = std::chrono::steady_clock::now(); }
+    void ResumeTiming() {
+        paused_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - pausedAt_).count();
+    }
+
     void SkipWithError(const char* message) {
         skipped_ = true;
         error_ = message;
@@ -76,11 +82,14 @@ public:
 
 private:
     void finish() {
-        if (!finished_) seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        if (!finished_)
+            seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count() - paused_;
         finished_ = true;
     }
     std::int64_t max_;
     std::chrono::steady_clock::time_point start_{};
+    std::chrono::steady_clock::time_point pausedAt_{};
+    double paused_ = 0.0;
     double seconds_ = 0.0;
     bool finished_ = false;
     bool skipped_ = false;
