@@ -7,7 +7,10 @@
 # bypassed render beside the processed one.
 #
 #   bench/block_sizes.sh [--sprinz PATH]... [--runs N] [--cpu N] [--blocks "32 64 512"]
+#                        [--seconds N]
 #
+# --seconds sets the long input's length (60 by default); on a noisy machine
+# a longer input (300) makes each render's share of the noise smaller.
 # Several --sprinz paths are timed in turns (before and after a change):
 # each run renders every size with every tool before the next run begins.
 set -uo pipefail
@@ -21,7 +24,8 @@ while [[ $# -gt 0 ]]; do
     --runs) runs=$2; shift 2 ;;
     --cpu) cpu=$2; shift 2 ;;
     --blocks) blocks=$2; shift 2 ;;
-    *) echo "usage: $0 [--sprinz PATH]... [--runs N] [--cpu N] [--blocks LIST]" >&2; exit 2 ;;
+    --seconds) long=$2; shift 2 ;;
+    *) echo "usage: $0 [--sprinz PATH]... [--runs N] [--cpu N] [--blocks LIST] [--seconds N]" >&2; exit 2 ;;
   esac
 done
 [[ ${#tools[@]} -gt 0 ]] || tools=("$root/build/linux/bin/sprinz")
