@@ -173,6 +173,32 @@ bool timeBlocks(int block, Signal& in, Signal& out, std::vector<double>& times) 
     return true;
 }
 
+// The machine's own floor: fixed work as long as a mean block, timed
+// `count` times the same way. Whatever the 99.9th percentile of this shows
+// over its mean, no block can do better on this machine at this moment.
+double fixedWork(std::uint64_t steps) {
+    double x = 1.0;
+    for (std::uint64_t k = 0; k < steps; ++k) x = x * 0.999999 + 1e-9;
+    return x;
+}
+
+BlockStats floorFor(double meanMicroseconds, std::size_t count) {
+    // Steps per microsecond from a run long enough to time well.
+    constexpr std::uint64_t kProbe = 1u << 20;
+    const auto p0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(fixedWork(kProbe));
+    const double probe = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - p0).count();
+    const auto steps = static_cast<std::uint64_t>(meanMicroseconds * static_cast<double>(kProbe) / probe) + 1;
+    std::vector<double> times;
+    times.reserve(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(fixedWork(steps));
+        times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return statsOf(times);
+}
+
 void blockTimes(benchmark::State& state) {
     const int block = static_cast<int>(state.range(0));
     Signal in = makeSignal(Input::Noise), out = makeSignal(Input::Noise);
@@ -209,6 +235,9 @@ void blockTimes(benchmark::State& state) {
     state.counters["work_p999_over_mean"] = w.p999 / w.mean;
     state.counters["work_max_over_mean"] = w.max / w.mean;
     state.counters["work_realtime_factor"] = budget / w.mean;
+    const BlockStats f = floorFor(s.mean, times.size());
+    state.counters["floor_p999_over_mean"] = f.p999 / f.mean;
+    state.counters["floor_max_over_mean"] = f.max / f.mean;
 }
 BENCHMARK(blockTimes)->Arg(32)->Arg(64)->Arg(512)->Unit(benchmark::kMillisecond)->Iterations(1);
 
