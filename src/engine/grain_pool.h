@@ -78,11 +78,11 @@ private:
         RunKind kind;
         int begin;   // first sample of the chunk
         int length;  // samples
-        int size;    // recording length
+        int size;    // Finish: recording length
         int start;   // Finish: the recording's first sample, from the chunk's start
         bool highQuality;  // Finish: the quality that shapes the recording
         double ratio;      // Finish: the recording's speed, for the filter
-        double phase, step, gain;  // Play
+        PlayVoice play;    // Play: the grain's voice as the run starts
     };
 
     // A grain's next transition at `sample` (pool time) as one number that
@@ -100,6 +100,7 @@ private:
     void keepInput(int frames);
     void finish(int grain, const Run& finish);
     void silence(std::uint64_t grains);
+    void playQueued(bool highQuality);
     Run& addRun(int grain, RunKind kind, int begin, int length) {
         Run& r = runs_[grain][runCount_[grain]++];
         r.kind = kind;
@@ -131,6 +132,9 @@ private:
     std::uint64_t touched_ = 0;
     Run runs_[kGrainCount][kMaxRuns];
     int runCount_[kGrainCount] = {};
+    // The chunk's plays, in index order, waiting for one kernel call.
+    PlayJob plays_[kGrainCount * kMaxRuns] = {};
+    int playCount_ = 0;
     ShapingBatch shaping_;
     double* history_ = nullptr;  // pairs, sample t at t mod historyPairs_
     int historyPairs_ = 0;
