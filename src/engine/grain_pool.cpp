@@ -255,12 +255,13 @@ void GrainPool::render(int frames, bool highQuality) {
     // The plays, in index order, as one kernel call where nothing else
     // comes between them: a grain's finish or its own shaping runs after
     // the plays queued before it, as it would grain by grain.
-    playCount_ = 0;
-    for (std::uint64_t m = playing_ | touched_; m != 0; m &= m - 1) {
+    PlayJob* queued = plays_;
+    const std::uint64_t touched = touched_;
+    for (std::uint64_t m = playing_ | touched; m != 0; m &= m - 1) {
         const int i = lowestBit(m);
         Grain& g = grains_[i];
-        if ((touched_ & bit(i)) == 0) {
-            plays_[playCount_++] = {&g.voice_, sum_, frames};
+        if ((touched & bit(i)) == 0) {
+            *queued++ = {&g.voice_, sum_, frames};
             continue;
         }
         bool playingAtEnd = false;
@@ -268,13 +269,13 @@ void GrainPool::render(int frames, bool highQuality) {
             Run& run = runs_[i][r];
             switch (run.kind) {
             case RunKind::Finish:
-                playQueued(highQuality);
+                queued = playQueued(queued, highQuality);
                 finish(i, run);
                 break;
             case RunKind::Play: {
                 // The batch has shaped far enough for a grain's first run.
                 if (r != firstRun[i] && shaping_.pending(i)) {
-                    playQueued(highQuality);
+                    queued = playQueued(queued, highQuality);
                     silence(shaping_.shapeTo(i, shaping_.target(i, run.play.phase, run.play.step, run.length)));
                 }
                 // A run to the chunk's end (if only one that starts there)
@@ -286,7 +287,7 @@ void GrainPool::render(int frames, bool highQuality) {
                     voice = &g.voice_;
                     playingAtEnd = true;
                 }
-                plays_[playCount_++] = {voice, sum_ + 2 * run.begin, run.length};
+                *queued++ = {voice, sum_ + 2 * run.begin, run.length};
                 break;
             }
             }
@@ -294,13 +295,13 @@ void GrainPool::render(int frames, bool highQuality) {
         // A grain that plays no more has no output after the chunk.
         if (!playingAtEnd) g.silenceOutput();
     }
-    playQueued(highQuality);
+    playQueued(queued, highQuality);
 }
 
-void GrainPool::playQueued(bool highQuality) {
-    if (playCount_ == 0) return;
-    kernels_->play(highQuality, plays_, playCount_);
-    playCount_ = 0;
+// The plays queued up to `end`; answers the queue's start, empty.
+PlayJob* GrainPool::playQueued(PlayJob* end, bool highQuality) {
+    if (end != plays_) kernels_->play(highQuality, plays_, static_cast<int>(end - plays_));
+    return plays_;
 }
 
 }  // namespace sprinz

@@ -100,7 +100,7 @@ private:
     void keepInput(int frames);
     void finish(int grain, const Run& finish);
     void silence(std::uint64_t grains);
-    void playQueued(bool highQuality);
+    PlayJob* playQueued(PlayJob* end, bool highQuality);
     Run& addRun(int grain, RunKind kind, int begin, int length) {
         Run& r = runs_[grain][runCount_[grain]++];
         r.kind = kind;
@@ -134,7 +134,6 @@ private:
     int runCount_[kGrainCount] = {};
     // The chunk's plays, in index order, waiting for one kernel call.
     PlayJob plays_[kGrainCount * kMaxRuns] = {};
-    int playCount_ = 0;
     ShapingBatch shaping_;
     double* history_ = nullptr;  // pairs, sample t at t mod historyPairs_
     int historyPairs_ = 0;
