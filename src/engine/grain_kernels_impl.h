@@ -208,8 +208,24 @@ inline void playVoice(PlayVoice& voice, double* sum, int count) {
     } else {
         double phase = voice.phase, d = voice.d;
         int uniform = voice.uniform;
-        int k = 0;
         L v;
+        if (count >= S && uniform >= count && count % S == 0) {
+            // The usual case: whole passes inside the additions the voice
+            // kept, with none of the work below (see the stretches there).
+            const L g = L::set1(voice.gain);
+            const L ahead = L::set1(static_cast<double>(S) * d);
+            L ph = L::set1(phase) + L::load(kPassSamples) * L::set1(d);
+            double* const end = sum + 2 * count;
+            for (double* at = sum; at != end; at += 2 * S) {
+                v = playPass<L, HighQuality>(pairs, size, lastIndex, ph, g, at);
+                ph = ph + ahead;
+            }
+            v.storeLastPair(voice.last);
+            voice.phase = phase + static_cast<double>(count) * d;
+            voice.uniform = uniform - count;
+            return;
+        }
+        int k = 0;
         if (count >= S) {
             const L g = L::set1(voice.gain);
             do {
