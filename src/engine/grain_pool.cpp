@@ -256,14 +256,17 @@ void GrainPool::render(int frames, bool highQuality) {
     // comes between them: a grain's finish or its own shaping runs after
     // the plays queued before it, as it would grain by grain.
     PlayJob* queued = plays_;
-    const std::uint64_t touched = touched_;
-    for (std::uint64_t m = playing_ | touched; m != 0; m &= m - 1) {
-        const int i = lowestBit(m);
+    double* const sum = sum_;
+    std::uint64_t untouched = playing_ & ~touched_;
+    for (std::uint64_t touched = touched_;; touched &= touched - 1) {
+        // The grains that play the whole chunk, up to the next touched one.
+        const std::uint64_t before = touched != 0 ? (touched & (0 - touched)) - 1 : ~std::uint64_t{0};
+        for (std::uint64_t m = untouched & before; m != 0; m &= m - 1)
+            *queued++ = {&grains_[lowestBit(m)].voice_, sum, frames};
+        untouched &= ~before;
+        if (touched == 0) break;
+        const int i = lowestBit(touched);
         Grain& g = grains_[i];
-        if ((touched & bit(i)) == 0) {
-            *queued++ = {&g.voice_, sum_, frames};
-            continue;
-        }
         bool playingAtEnd = false;
         for (int r = firstRun[i]; r < runCount_[i]; ++r) {
             Run& run = runs_[i][r];
@@ -287,7 +290,7 @@ void GrainPool::render(int frames, bool highQuality) {
                     voice = &g.voice_;
                     playingAtEnd = true;
                 }
-                *queued++ = {voice, sum_ + 2 * run.begin, run.length};
+                *queued++ = {voice, sum + 2 * run.begin, run.length};
                 break;
             }
             }
