@@ -15,7 +15,10 @@
 //      each finished recording from there into the grain a stretch at a
 //      time, just ahead of its read-back, several side by side; then the
 //      plays go grain by grain in index order, each adding into the chunk's
-//      sum, so every sample's sum still adds the grains in index order. A
+//      sum, so every sample's sum still adds the grains in index order.
+//      They are queued as jobs over the grains' voices and played by one
+//      kernel call, which runs them in that order; a finish or a grain's
+//      own shaping between them plays the queue first. A
 //      grain that is not playing would add +0.0, which changes no sum other
 //      than -0.0; a sum that starts at +0.0 reaches -0.0 only when
 //      flush-to-zero turns a negative sum below 2.2e-308 into it. So it
