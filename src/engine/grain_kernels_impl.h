@@ -40,8 +40,9 @@ inline int split(double n, int last, double phase, double& t) {
     return i > last ? last : i;
 }
 
-// Far more additions than any playback makes: a count of uniform additions
-// goes no higher, so that it fits an int and needs no division.
+// A count of uniform additions goes no higher than 2^kUniformBits, far more
+// than a playback makes: so it fits an int, and the test for the cap (a
+// shift, no product) cannot overflow.
 constexpr int kUniformBits = 20;
 
 // How many of the next additions of `step` to `phase` each add exactly the
@@ -53,11 +54,11 @@ constexpr int kUniformBits = 20;
 // d, every addition does until the top of the power of two. Answers 0 where
 // that is not so. After j of those additions (j no more than the answer)
 // the answer less j holds for the phase reached, so a voice keeps the count
-// from one play to the next. Dividing by u is multiplying by its exact
-// inverse; the one integer division is made only where the top of the
-// power of two comes first. The range check on the phase's top twelve bits
-// also turns away zero, negative phases and NaN (the sign bit puts those at
-// 0x800 and over).
+// from one play to the next, and this runs about once per power of two.
+// Dividing by u is multiplying by its exact inverse; the one integer
+// division is made only where the top of the power of two comes before the
+// cap. The range check on the phase's top twelve bits also turns away zero,
+// negative phases and NaN (the sign bit puts those at 0x800 and over).
 inline int uniformAdditions(double phase, double step, double& d) {
     std::uint64_t bits;
     std::memcpy(&bits, &phase, sizeof bits);
