@@ -46,7 +46,7 @@ void Grain::attach(double sampleRate, double* storage) {
     sampleRate_ = usableSampleRate(sampleRate);
     filter_.initialise(sampleRate_);
     state_ = GrainState::Idle;
-    outLeft_ = outRight_ = 0.0;
+    silenceOutput();
     if (storage == nullptr) {
         pairs_ = nullptr;
         capacity_ = 0;
@@ -70,7 +70,7 @@ void Grain::beginWaiting() {
 }
 
 void Grain::reset() {
-    outLeft_ = outRight_ = 0.0;
+    silenceOutput();
     beginWaiting();
 }
 
@@ -112,9 +112,13 @@ void Grain::silenceAfter(int n) {
 
 int Grain::beginPlaying() {
     state_ = GrainState::Playing;
-    phase_ = 0.0;
-    phaseStep_ = (1.0 / size_) * ratio_;
-    remaining_ = playbackLength(phaseStep_);
+    voice_.pairs = pairs_;
+    voice_.n = size_;
+    voice_.phase = 0.0;
+    voice_.step = (1.0 / size_) * ratio_;
+    voice_.gain = gain_;
+    voice_.uniform = 0;
+    remaining_ = playbackLength(voice_.step);
     return remaining_;
 }
 

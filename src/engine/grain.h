@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/engine_settings.h"
+#include "engine/grain_kernels.h"
 #include "engine/low_pass.h"
 
 namespace sprinz {
@@ -43,8 +44,8 @@ public:
     }
 
     // The grain's output at the last sample the pool ran.
-    double outLeft() const { return outLeft_; }
-    double outRight() const { return outRight_; }
+    double outLeft() const { return voice_.last[0]; }
+    double outRight() const { return voice_.last[1]; }
     GrainState state() const { return state_; }
     int capacity() const { return capacity_; }
     int size() const { return size_; }
@@ -72,8 +73,10 @@ private:
     void endRecording();
     // What lies after the first n pairs reads as silence.
     void silenceAfter(int n);
-    // Answers how many samples the playback lasts.
+    // Sets up the voice from phase 0 and answers how many samples the
+    // playback lasts.
     int beginPlaying();
+    void silenceOutput() { voice_.last[0] = voice_.last[1] = 0.0; }
 
     double* pairs() const { return pairs_; }
 
@@ -84,11 +87,10 @@ private:
     double ratio_ = 1.0;
     double gain_ = 1.0;
     int count_ = 0;
-    double phase_ = 0.0;
-    double phaseStep_ = 0.0;
+    // The playback: phase, step and gain, and the output at the last sample
+    // the pool ran (zero while the grain does not play).
+    PlayVoice voice_{nullptr, 0.0, 0.0, 1.0, 0.0, {0.0, 0.0}, 0, 0};
     int remaining_ = 0;  // samples still to play
-    double outLeft_ = 0.0;
-    double outRight_ = 0.0;
     int countdown_ = 0;
     double sampleRate_ = 0.0;
     LowPass filter_;

@@ -33,28 +33,62 @@ struct ShapeJob {
     double* state;
 };
 
+// A grain's read-back as it stands between plays: what it reads, at what
+// phase, speed and gain, and the pair of the last sample it played.
+// `uniform` and `d` carry the phase's known future from one play to the
+// next: the next `uniform` additions of step to phase each add exactly d
+// (see uniformAdditions in grain_kernels_impl.h). Zero claims nothing;
+// whatever sets phase other than a play sets it to zero.
+struct PlayVoice {
+    const double* pairs;
+    double phase;
+    double step;
+    double gain;
+    double d;
+    double last[2];
+    int n;
+    int uniform;
+};
+
+// Plays `count` samples of a voice from its phase on: each read back at the
+// phase (cubic or linear), times gain, added to sum[2k], sum[2k+1]; then
+// phase += step. Leaves the phase after the last sample in the voice, and
+// the last sample's pair in voice->last (zeros for no samples).
+struct PlayJob {
+    PlayVoice* voice;
+    double* sum;
+    int count;
+};
+
 enum class KernelForm : int { Scalar, Sse2, Neon, Avx2, Avx512 };
 
 struct GrainKernels {
     KernelForm form;
     const char* name;
 
-    // Plays `count` samples from `phase` on: each read back at the phase
-    // (cubic or linear), times gain, added to sum[2k], sum[2k+1]; then
-    // phase += step. Answers the phase after the last sample and leaves the
-    // last sample's pair in last[0..1].
-    double (*playLinear)(const double* pairs, int n, double phase, double step, double gain, double* sum,
-                         int count, double* last);
-    double (*playCubic)(const double* pairs, int n, double phase, double step, double gain, double* sum,
-                        int count, double* last);
+    // The jobs one after another, in index order: a call pays its set-up
+    // once for all of them. A job's sum may be another's, and a voice may
+    // be another job's; the result is that of the jobs in turn.
+    void (*playLinear)(const PlayJob* jobs, int count);
+    void (*playCubic)(const PlayJob* jobs, int count);
     // Up to kMaxShapedTogether stretches in one loop: each recursion waits
     // on its own last result, so several side by side take little longer
     // than one. Reorders `jobs`.
     void (*filterAndWindow)(ShapeJob* jobs, int count);
 
+    void play(bool highQuality, const PlayJob* jobs, int count) const {
+        (highQuality ? playCubic : playLinear)(jobs, count);
+    }
+    // One run from `phase` on, with no voice kept: answers the phase after
+    // the last sample and leaves the last sample's pair in last[0..1].
     double play(bool highQuality, const double* pairs, int n, double phase, double step, double gain, double* sum,
                 int count, double* last) const {
-        return (highQuality ? playCubic : playLinear)(pairs, n, phase, step, gain, sum, count, last);
+        PlayVoice voice{pairs, phase, step, gain, 0.0, {0.0, 0.0}, n, 0};
+        const PlayJob job{&voice, sum, count};
+        play(highQuality, &job, 1);
+        last[0] = voice.last[0];
+        last[1] = voice.last[1];
+        return voice.phase;
     }
 };
 

@@ -40,18 +40,26 @@ inline int split(double n, int last, double phase, double& t) {
     return i > last ? last : i;
 }
 
-// How many of the next additions of `step` to `phase`, up to `wanted`, each
-// add exactly the same d, so that those phases are phase + j * d, with no
-// addition chain. Inside one power of two [2^(e-1), 2^e) every phase lies on
-// the grid of u = 2^(e-53); an addition rounds phase + step to that grid,
-// and the rounding depends only on the parity of the phase's last bit (ties
-// go to even), so when two successive additions add the same d, every
-// addition does until the top of the power of two. Answers 0 where that is
-// not so. Dividing by u is multiplying by its exact inverse; the one integer
-// division is made only where the top of the power of two comes first. The
-// range check on the phase's top twelve bits also turns away zero,
+// A count of uniform additions goes no higher than 2^kUniformBits, far more
+// than a playback makes: so it fits an int, and the test for the cap (a
+// shift, no product) cannot overflow.
+constexpr int kUniformBits = 20;
+
+// How many of the next additions of `step` to `phase` each add exactly the
+// same d, so that those phases are phase + j * d, with no addition chain
+// (at most 2^kUniformBits). Inside one power of two [2^(e-1), 2^e) every
+// phase lies on the grid of u = 2^(e-53); an addition rounds phase + step
+// to that grid, and the rounding depends only on the parity of the phase's
+// last bit (ties go to even), so when two successive additions add the same
+// d, every addition does until the top of the power of two. Answers 0 where
+// that is not so. After j of those additions (j no more than the answer)
+// the answer less j holds for the phase reached, so a voice keeps the count
+// from one play to the next, and this runs about once per power of two.
+// Dividing by u is multiplying by its exact inverse; the one integer
+// division is made only where the top of the power of two comes before the
+// cap. The range check on the phase's top twelve bits also turns away zero,
 // negative phases and NaN (the sign bit puts those at 0x800 and over).
-inline int uniformAdditions(double phase, double step, int wanted, double& d) {
+inline int uniformAdditions(double phase, double step, double& d) {
     std::uint64_t bits;
     std::memcpy(&bits, &phase, sizeof bits);
     const std::uint64_t exponent = bits >> 52;
@@ -64,11 +72,12 @@ inline int uniformAdditions(double phase, double step, int wanted, double& d) {
     d = next - phase;
     const double next2 = next + step;
     if (!(next2 < top) || next2 - next != d) return 0;
+    // Grid steps to the top, and per addition: room - 1 >= move * j is
+    // phase + j * d < top. Both below 2^53.
     const std::int64_t room = static_cast<std::int64_t>((top - phase) * inverseU);
     const std::int64_t move = static_cast<std::int64_t>(d * inverseU);
-    if (room - 1 >= move * wanted) return wanted;
-    const std::int64_t steps = (room - 1) / move;
-    return steps > wanted ? wanted : static_cast<int>(steps);
+    if (((room - 1) >> kUniformBits) >= move) return 1 << kUniformBits;
+    return static_cast<int>((room - 1) / move);
 }
 
 // Samples a pass plays: two registers' worth where a register holds more
@@ -182,56 +191,98 @@ inline double playSamples(const double* pairs, double size, int lastIndex, doubl
     return phase;
 }
 
+// A voice's next `count` samples into sum. Its phase, its count of uniform
+// additions and its d live in registers for the whole run and go back to
+// the voice at the end: the sum may alias the voice as far as the compiler
+// knows.
 template <class L, bool HighQuality>
-double playRun(const double* pairs, int n, double phase, double step, double gain, double* sum, int count,
-               double* last) {
+inline void playVoice(PlayVoice& voice, double* sum, int count) {
     constexpr int S = samplesPerPass<L>();
-    const double size = n;
-    const int lastIndex = n - 1;
+    const double* const pairs = voice.pairs;
+    const double size = voice.n;
+    const int lastIndex = voice.n - 1;
+    const double step = voice.step;
     if constexpr (S == 1) {
-        return playSamples<L, HighQuality>(pairs, size, lastIndex, phase, step, gain, sum, count, last);
+        voice.phase = playSamples<L, HighQuality>(pairs, size, lastIndex, voice.phase, step, voice.gain, sum, count,
+                                                  voice.last);
+        voice.uniform = 0;
     } else {
-        if (count < S)
-            return playSamples<typename L::Pair, HighQuality>(pairs, size, lastIndex, phase, step, gain, sum, count,
-                                                              last);
-        const L g = L::set1(gain);
+        double phase = voice.phase, d = voice.d;
+        int uniform = voice.uniform;
         L v;
-        int k = 0;
-        do {
-            double d;
-            const int uniform = uniformAdditions(phase, step, count - k, d);
-            if (uniform < S) {
-                // Where the phase crosses into the next power of two: the
-                // plain chain of additions.
-                double ph[S];
-                ph[0] = phase;
-                for (int j = 1; j < S; ++j) ph[j] = ph[j - 1] + step;
-                v = playPass<L, HighQuality>(pairs, size, lastIndex, L::load(ph), g, sum + 2 * k);
-                phase = ph[S - 1] + step;
-                k += S;
-                continue;
-            }
-            // Samples j = 0 .. length-1 of this stretch sit at phase + j * d,
-            // every one of them on the power of two's grid below its top:
-            // each product and sum is exact, so a pass's phases plus S * d
-            // are the next pass's, one addition a sample.
-            const int length = uniform - uniform % S;
+        if (count >= S && uniform >= count && count % S == 0) {
+            // The usual case: whole passes inside the additions the voice
+            // kept, with none of the work below (see the stretches there).
+            const L g = L::set1(voice.gain);
             const L ahead = L::set1(static_cast<double>(S) * d);
             L ph = L::set1(phase) + L::load(kPassSamples) * L::set1(d);
-            for (int done = 0; done < length; done += S) {
-                v = playPass<L, HighQuality>(pairs, size, lastIndex, ph, g, sum + 2 * (k + done));
+            double* const end = sum + 2 * count;
+            for (double* at = sum; at != end; at += 2 * S) {
+                v = playPass<L, HighQuality>(pairs, size, lastIndex, ph, g, at);
                 ph = ph + ahead;
             }
-            phase += static_cast<double>(length) * d;
-            k += length;
-        } while (count - k >= S);
-        // Fewer samples left than a pass: one at a time, in this set-up.
-        if (k < count)
-            return playSamples<typename L::Pair, HighQuality>(pairs, size, lastIndex, phase, step, gain, sum + 2 * k,
-                                                              count - k, last);
-        v.storeLastPair(last);
-        return phase;
+            v.storeLastPair(voice.last);
+            voice.phase = phase + static_cast<double>(count) * d;
+            voice.uniform = uniform - count;
+            return;
+        }
+        int k = 0;
+        if (count >= S) {
+            const L g = L::set1(voice.gain);
+            do {
+                // A count kept from the voice's last play holds; one too
+                // short for a pass may end below the top of the power of
+                // two, and is worked out afresh.
+                if (uniform < S) uniform = uniformAdditions(phase, step, d);
+                const int left = count - k;
+                const int run = uniform < left ? uniform : left;
+                if (run < S) {
+                    // Where the phase crosses into the next power of two: the
+                    // plain chain of additions.
+                    double ph[S];
+                    ph[0] = phase;
+                    for (int j = 1; j < S; ++j) ph[j] = ph[j - 1] + step;
+                    v = playPass<L, HighQuality>(pairs, size, lastIndex, L::load(ph), g, sum + 2 * k);
+                    phase = ph[S - 1] + step;
+                    uniform = 0;
+                    k += S;
+                    continue;
+                }
+                // Samples j = 0 .. length-1 of this stretch sit at phase + j * d,
+                // every one of them on the power of two's grid below its top:
+                // each product and sum is exact, so a pass's phases plus S * d
+                // are the next pass's, one addition a sample.
+                const int length = run - run % S;
+                const L ahead = L::set1(static_cast<double>(S) * d);
+                L ph = L::set1(phase) + L::load(kPassSamples) * L::set1(d);
+                for (int done = 0; done < length; done += S) {
+                    v = playPass<L, HighQuality>(pairs, size, lastIndex, ph, g, sum + 2 * (k + done));
+                    ph = ph + ahead;
+                }
+                phase += static_cast<double>(length) * d;
+                uniform -= length;
+                k += length;
+            } while (count - k >= S);
+        }
+        if (k < count) {
+            // Fewer samples left than a pass: one at a time, in this set-up;
+            // inside the uniform additions each of them adds d.
+            const int rest = count - k;
+            phase = playSamples<typename L::Pair, HighQuality>(pairs, size, lastIndex, phase, step, voice.gain,
+                                                               sum + 2 * k, rest, voice.last);
+            uniform = uniform >= rest ? uniform - rest : 0;
+        } else {
+            v.storeLastPair(voice.last);
+        }
+        voice.phase = phase;
+        voice.d = d;
+        voice.uniform = uniform;
     }
+}
+
+template <class L, bool HighQuality>
+void playRuns(const PlayJob* jobs, int count) {
+    for (int j = 0; j < count; ++j) playVoice<L, HighQuality>(*jobs[j].voice, jobs[j].sum, jobs[j].count);
 }
 
 // The stretches of one register: up to L::kPairs of one length, a pair of
@@ -403,8 +454,8 @@ template <class L>
 constexpr GrainKernels kernelsOf(KernelForm form, const char* name) {
     return {form,
             name,
-            &playRun<L, false>,
-            &playRun<L, true>,
+            &playRuns<L, false>,
+            &playRuns<L, true>,
             &filterAndWindow<L>};
 }
 

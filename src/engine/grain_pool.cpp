@@ -102,11 +102,7 @@ void GrainPool::openRuns(int i, int k) {
     Grain& g = grains_[i];
     runCount_[i] = 0;
     if (g.state_ == GrainState::Playing) {
-        Run& r = addRun(i, RunKind::Play, 0, k);
-        r.size = g.size_;
-        r.phase = g.phase_;
-        r.step = g.phaseStep_;
-        r.gain = g.gain_;
+        addRun(i, RunKind::Play, 0, k).play = g.voice_;
     }
 }
 
@@ -149,11 +145,7 @@ int GrainPool::schedule(int frames, const EngineSettingValues& settings) {
             g.countdown_ = 0;
             const int length = g.beginPlaying();
             --g.countdown_;
-            Run& r = addRun(i, RunKind::Play, k + 1, length);
-            r.size = g.size_;
-            r.phase = 0.0;
-            r.step = g.phaseStep_;
-            r.gain = g.gain_;
+            addRun(i, RunKind::Play, k + 1, length).play = g.voice_;
             delaying_ &= ~b;
             playing_ |= b;
             setKey(i, keyOf(at + 1 + length, i));
@@ -161,7 +153,6 @@ int GrainPool::schedule(int frames, const EngineSettingValues& settings) {
         }
         case GrainState::Playing:
             g.remaining_ = 0;
-            g.outLeft_ = g.outRight_ = 0.0;
             g.beginWaiting();
             playing_ &= ~b;
             waiting_ |= b;
@@ -252,48 +243,68 @@ void GrainPool::render(int frames, bool highQuality) {
             if ((touched_ & bit(i)) != 0) {
                 if (firstRun[i] < runCount_[i]) {
                     const Run& run = runs_[i][firstRun[i]];
-                    target = shaping_.target(i, run.phase, run.step, run.length);
+                    target = shaping_.target(i, run.play.phase, run.play.step, run.length);
                 }
             } else if ((playing_ & bit(i)) != 0) {
-                target = shaping_.target(i, g.phase_, g.phaseStep_, frames);
+                target = shaping_.target(i, g.voice_.phase, g.voice_.step, frames);
             }
             targets[i] = target;
         }
         silence(shaping_.advance(targets, stretchFor(frames)));
     }
-    // The plays, in index order.
-    for (std::uint64_t m = playing_ | touched_; m != 0; m &= m - 1) {
-        const int i = lowestBit(m);
+    // The plays, in index order, as one kernel call where nothing else
+    // comes between them: a grain's finish or its own shaping runs after
+    // the plays queued before it, as it would grain by grain.
+    PlayJob* queued = plays_;
+    double* const sum = sum_;
+    std::uint64_t untouched = playing_ & ~touched_;
+    for (std::uint64_t touched = touched_;; touched &= touched - 1) {
+        // The grains that play the whole chunk, up to the next touched one.
+        const std::uint64_t before = touched != 0 ? (touched & (0 - touched)) - 1 : ~std::uint64_t{0};
+        for (std::uint64_t m = untouched & before; m != 0; m &= m - 1)
+            *queued++ = {&grains_[lowestBit(m)].voice_, sum, frames};
+        untouched &= ~before;
+        if (touched == 0) break;
+        const int i = lowestBit(touched);
         Grain& g = grains_[i];
-        double last[2] = {0.0, 0.0};
-        if ((touched_ & bit(i)) == 0) {
-            g.phase_ = kernels_->play(highQuality, g.pairs_, g.size_, g.phase_, g.phaseStep_, g.gain_, sum_, frames,
-                                      last);
-            g.outLeft_ = last[0];
-            g.outRight_ = last[1];
-            continue;
-        }
         bool playingAtEnd = false;
         for (int r = firstRun[i]; r < runCount_[i]; ++r) {
-            const Run& run = runs_[i][r];
+            Run& run = runs_[i][r];
             switch (run.kind) {
             case RunKind::Finish:
+                queued = playQueued(queued, highQuality);
                 finish(i, run);
                 break;
-            case RunKind::Play:
+            case RunKind::Play: {
                 // The batch has shaped far enough for a grain's first run.
-                if (r != firstRun[i] && shaping_.pending(i))
-                    silence(shaping_.shapeTo(i, shaping_.target(i, run.phase, run.step, run.length)));
-                g.phase_ = kernels_->play(highQuality, g.pairs_, run.size, run.phase, run.step, run.gain,
-                                          sum_ + 2 * run.begin, run.length, last);
-                playingAtEnd = run.length > 0 && run.begin + run.length == frames;
+                if (r != firstRun[i] && shaping_.pending(i)) {
+                    queued = playQueued(queued, highQuality);
+                    silence(shaping_.shapeTo(i, shaping_.target(i, run.play.phase, run.play.step, run.length)));
+                }
+                // A run to the chunk's end (if only one that starts there)
+                // plays the grain's own voice, which the next chunk goes on
+                // from; an earlier one plays the run's copy.
+                PlayVoice* voice = &run.play;
+                if (run.begin + run.length == frames) {
+                    g.voice_ = run.play;
+                    voice = &g.voice_;
+                    playingAtEnd = true;
+                }
+                *queued++ = {voice, sum + 2 * run.begin, run.length};
                 break;
             }
+            }
         }
-        // The grain's output as it stands after the chunk's last sample.
-        g.outLeft_ = playingAtEnd ? last[0] : 0.0;
-        g.outRight_ = playingAtEnd ? last[1] : 0.0;
+        // A grain that plays no more has no output after the chunk.
+        if (!playingAtEnd) g.silenceOutput();
     }
+    playQueued(queued, highQuality);
+}
+
+// The plays queued up to `end`; answers the queue's start, empty.
+PlayJob* GrainPool::playQueued(PlayJob* end, bool highQuality) {
+    if (end != plays_) kernels_->play(highQuality, plays_, static_cast<int>(end - plays_));
+    return plays_;
 }
 
 }  // namespace sprinz

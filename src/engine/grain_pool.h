@@ -15,7 +15,10 @@
 //      each finished recording from there into the grain a stretch at a
 //      time, just ahead of its read-back, several side by side; then the
 //      plays go grain by grain in index order, each adding into the chunk's
-//      sum, so every sample's sum still adds the grains in index order. A
+//      sum, so every sample's sum still adds the grains in index order.
+//      They are queued as jobs over the grains' voices and played by one
+//      kernel call, which runs them in that order; a finish or a grain's
+//      own shaping between them plays the queue first. A
 //      grain that is not playing would add +0.0, which changes no sum other
 //      than -0.0; a sum that starts at +0.0 reaches -0.0 only when
 //      flush-to-zero turns a negative sum below 2.2e-308 into it. So it
@@ -78,11 +81,11 @@ private:
         RunKind kind;
         int begin;   // first sample of the chunk
         int length;  // samples
-        int size;    // recording length
+        int size;    // Finish: recording length
         int start;   // Finish: the recording's first sample, from the chunk's start
         bool highQuality;  // Finish: the quality that shapes the recording
         double ratio;      // Finish: the recording's speed, for the filter
-        double phase, step, gain;  // Play
+        PlayVoice play;    // Play: the grain's voice as the run starts
     };
 
     // A grain's next transition at `sample` (pool time) as one number that
@@ -100,6 +103,7 @@ private:
     void keepInput(int frames);
     void finish(int grain, const Run& finish);
     void silence(std::uint64_t grains);
+    PlayJob* playQueued(PlayJob* end, bool highQuality);
     Run& addRun(int grain, RunKind kind, int begin, int length) {
         Run& r = runs_[grain][runCount_[grain]++];
         r.kind = kind;
@@ -131,6 +135,8 @@ private:
     std::uint64_t touched_ = 0;
     Run runs_[kGrainCount][kMaxRuns];
     int runCount_[kGrainCount] = {};
+    // The chunk's plays, in index order, waiting for one kernel call.
+    PlayJob plays_[kGrainCount * kMaxRuns] = {};
     ShapingBatch shaping_;
     double* history_ = nullptr;  // pairs, sample t at t mod historyPairs_
     int historyPairs_ = 0;

@@ -3,7 +3,9 @@
 // processor runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "engine/aligned_buffer.h"
@@ -230,6 +232,57 @@ TEST(ReadBackTest, RunsMatchTextbookCatmullRomAndLinearEverywhere) {
             for (int k = 0; k < count; ++k, phase += step) {
                 ASSERT_NEAR(cubic[static_cast<std::size_t>(k)], catmullRom(x, phase), 1e-12) << "phase " << phase;
                 ASSERT_NEAR(lin[static_cast<std::size_t>(k)], linear(x, phase), 1e-12) << "phase " << phase;
+            }
+        }
+    }
+}
+
+// A voice played in pieces of many lengths gives the bits of one run, and
+// after every piece holds the phase the chain of additions reaches: the
+// count of equal additions it keeps from piece to piece never carries it
+// past a power of two. The pieces go as the jobs of one call, then one call
+// each; their lengths (0 to 40 samples, and now and then 512) come from a
+// fixed generator, so that many pieces end just short of a power of two.
+TEST(ReadBackTest, AVoicePlayedInPiecesMatchesOneRun) {
+    const std::vector<double> x = engine_test::noise(441, 21), y = engine_test::noise(441, 22);
+    for (const GrainKernels* form : engine_test::kernelForms()) {
+        std::mt19937 lengths(7);
+        for (double speed : {1.0, 2.7, 0.37, 0.5, 1.9, 0.71, 3.3, 1.13}) {
+            const double step = (1.0 / 441) * speed;
+            for (bool cubic : {false, true}) {
+                SCOPED_TRACE(testing::Message() << form->name << ", step " << step << ", cubic " << cubic);
+                Pairs p(x, y);
+                const int count = static_cast<int>(1.0 / step) - 1;
+                std::vector<double> whole(2 * static_cast<std::size_t>(count), 0.0), pieced(whole);
+                double last[2];
+                form->play(cubic, p.at(), 441, 0.0, step, 0.7, whole.data(), count, last);
+
+                const sprinz::PlayVoice start{p.at(), 0.0, step, 0.7, 0.0, {0.0, 0.0}, 441, 0};
+                sprinz::PlayVoice voice = start;
+                std::vector<sprinz::PlayJob> jobs;
+                std::vector<double> phases;
+                double phase = 0.0;
+                for (int k = 0; k < count;) {
+                    const int wanted = lengths() % 16 == 0 ? 512 : static_cast<int>(lengths() % 41);
+                    const int n = std::min(wanted, count - k);
+                    jobs.push_back({&voice, pieced.data() + 2 * k, n});
+                    k += n;
+                    for (int j = 0; j < n; ++j) phase += step;
+                    phases.push_back(phase);
+                }
+                form->play(cubic, jobs.data(), static_cast<int>(jobs.size()));
+                EXPECT_EQ(voice.phase, phase);
+                EXPECT_EQ(voice.last[0], last[0]);
+                EXPECT_EQ(voice.last[1], last[1]);
+                EXPECT_EQ(pieced, whole);
+
+                voice = start;
+                std::fill(pieced.begin(), pieced.end(), 0.0);
+                for (std::size_t j = 0; j < jobs.size(); ++j) {
+                    form->play(cubic, &jobs[j], 1);
+                    ASSERT_EQ(voice.phase, phases[j]) << "piece " << j;
+                }
+                EXPECT_EQ(pieced, whole);
             }
         }
     }
