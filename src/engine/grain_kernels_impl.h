@@ -289,35 +289,62 @@ public:
         y2_.scatter(at);
     }
 
+    // A sample with the state as it stands, and the sample after it with
+    // the roles of the state's registers swapped back: taken in turns, the
+    // recursion moves no register.
     template <bool SharedWindow>
-    void step(int i) {
-        const double* from[P];
-        double* at[P];
-        for (int k = 0; k < P; ++k) {
-            from[k] = in_[k] + 2 * i;
-            at[k] = at_[k] + 2 * i;
-        }
-        const L x = L::gather(from, 0);
-        L y = b0_ * x + b1_ * x1_;
-        y = y + b2_ * x2_;
-        y = y - a1_ * y1_;
-        y = y - a2_ * y2_;
-        L w;
-        if (SharedWindow) {
-            w = L::set1(window_[0][i]);
-        } else {
-            const double* values[P];
-            for (int k = 0; k < P; ++k) values[k] = window_[k] + i;
-            w = L::eachPair(values);
-        }
-        (y * w).scatter(at);
-        x2_ = x1_;
-        x1_ = x;
-        y2_ = y1_ + L::set1(kDenormalOffset);
-        y1_ = y;
+    void stepFirst(int i) {
+        step<SharedWindow>(i, x1_, x2_, y1_, y2_);
+    }
+    template <bool SharedWindow>
+    void stepSecond(int i) {
+        step<SharedWindow, 1>(i, x2_, x1_, y2_, y1_);
+    }
+    // Sample i alone.
+    template <bool SharedWindow>
+    void stepOne(int i) {
+        step<SharedWindow>(i, x1_, x2_, y1_, y2_);
+        const L x = x1_, y = y1_;
+        x1_ = x2_;
+        x2_ = x;
+        y1_ = y2_;
+        y2_ = y;
     }
 
 private:
+    // Sample i + Ahead from the state x1, x2, y1, y2; leaves the next
+    // sample's x1 in x2's register and its x2 in x1's, its y1 in y2's and
+    // its y2 in y1's.
+    template <bool SharedWindow, int Ahead = 0>
+    void step(int i, L& x1, L& x2, L& y1, L& y2) const {
+        const double* from[P];
+        double* at[P];
+        for (int k = 0; k < P; ++k) {
+            from[k] = in_[k] + 2 * i + 2 * Ahead;
+            at[k] = at_[k] + 2 * i + 2 * Ahead;
+        }
+        // The products of the state come first, so that the new sample can
+        // take x2's register; the sums keep their order.
+        const L p1 = b1_ * x1, p2 = b2_ * x2, q1 = a1_ * y1, q2 = a2_ * y2;
+        const L x = L::gather(from, 0);
+        L y = b0_ * x + p1;
+        y = y + p2;
+        y = y - q1;
+        y = y - q2;
+        L w;
+        if (SharedWindow) {
+            w = L::set1(window_[0][i + Ahead]);
+        } else {
+            const double* values[P];
+            for (int k = 0; k < P; ++k) values[k] = window_[k] + i + Ahead;
+            w = L::eachPair(values);
+        }
+        (y * w).scatter(at);
+        x2 = x;
+        y1 = y1 + L::set1(kDenormalOffset);
+        y2 = y;
+    }
+
     const double* in_[P];
     double* at_[P];
     const double* window_[P];
@@ -333,8 +360,14 @@ template <class L, int Count, bool SharedWindow>
 void lockstep(const LaneJobs<L>* lanes, int from, int to) {
     FilterChain<L> chains[Count];
     for (int c = 0; c < Count; ++c) chains[c].start(lanes[c]);
-    for (int i = from; i < to; ++i)
-        for (int c = 0; c < Count; ++c) chains[c].template step<SharedWindow>(i);
+    const int twos = from + ((to - from) & ~1);
+    int i = from;
+    for (; i < twos; i += 2) {
+        for (int c = 0; c < Count; ++c) chains[c].template stepFirst<SharedWindow>(i);
+        for (int c = 0; c < Count; ++c) chains[c].template stepSecond<SharedWindow>(i);
+    }
+    if (i < to)
+        for (int c = 0; c < Count; ++c) chains[c].template stepOne<SharedWindow>(i);
     for (int c = 0; c < Count; ++c) chains[c].save();
 }
 
