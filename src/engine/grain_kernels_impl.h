@@ -17,6 +17,15 @@ namespace {
 
 constexpr double kDenormalOffset = 1e-25;  // as LowPass::kDenormalOffset
 
+// For the filter's steps, which must sit inside their loop for the
+// recursions to stay in registers: a loop of several chains makes more
+// calls of them than the compiler inlines on its own.
+#if defined(__GNUC__)
+#define SPRINZ_IN_LOOP inline __attribute__((always_inline))
+#else
+#define SPRINZ_IN_LOOP inline
+#endif
+
 template <class L>
 inline L linearOf(L s0, L s1, L t) {
     return s0 + t * (s1 - s0);
@@ -235,8 +244,7 @@ double playRun(const double* pairs, int n, double phase, double step, double gai
 }
 
 // The stretches of one register: up to L::kPairs of one length, a pair of
-// lanes each; lanes left over repeat the first stretch (they compute and
-// store the same values).
+// lanes each.
 template <class L>
 struct LaneJobs {
     const ShapeJob* job[L::kPairs];
@@ -293,16 +301,16 @@ public:
     // the roles of the state's registers swapped back: taken in turns, the
     // recursion moves no register.
     template <bool SharedWindow>
-    void stepFirst(int i) {
+    SPRINZ_IN_LOOP void stepFirst(int i) {
         step<SharedWindow>(i, x1_, x2_, y1_, y2_);
     }
     template <bool SharedWindow>
-    void stepSecond(int i) {
+    SPRINZ_IN_LOOP void stepSecond(int i) {
         step<SharedWindow, 1>(i, x2_, x1_, y2_, y1_);
     }
     // Sample i alone.
     template <bool SharedWindow>
-    void stepOne(int i) {
+    SPRINZ_IN_LOOP void stepOne(int i) {
         step<SharedWindow>(i, x1_, x2_, y1_, y2_);
         const L x = x1_, y = y1_;
         x1_ = x2_;
@@ -316,21 +324,21 @@ private:
     // sample's x1 in x2's register and its x2 in x1's, its y1 in y2's and
     // its y2 in y1's.
     template <bool SharedWindow, int Ahead = 0>
-    void step(int i, L& x1, L& x2, L& y1, L& y2) const {
+    SPRINZ_IN_LOOP void step(int i, L& x1, L& x2, L& y1, L& y2) const {
         const double* from[P];
         double* at[P];
         for (int k = 0; k < P; ++k) {
             from[k] = in_[k] + 2 * i + 2 * Ahead;
             at[k] = at_[k] + 2 * i + 2 * Ahead;
         }
-        // The products of the state come first, so that the new sample can
-        // take x2's register; the sums keep their order.
-        const L p1 = b1_ * x1, p2 = b2_ * x2, q1 = a1_ * y1, q2 = a2_ * y2;
+        // x2's product comes first, so that the new sample can take its
+        // register; the sums keep their order.
+        const L p2 = b2_ * x2;
         const L x = L::gather(from, 0);
-        L y = b0_ * x + p1;
+        L y = b0_ * x + b1_ * x1;
         y = y + p2;
-        y = y - q1;
-        y = y - q2;
+        y = y - a1_ * y1;
+        y = y - a2_ * y2;
         L w;
         if (SharedWindow) {
             w = L::set1(window_[0][i + Ahead]);
@@ -353,47 +361,79 @@ private:
     L x1_, x2_, y1_, y2_;
 };
 
-// Count registers side by side over samples from .. to-1, their state
-// taken from the stretches' and left there: the chains are locals of this
-// loop alone, so that the recursions live in registers.
-template <class L, int Count, bool SharedWindow>
-void lockstep(const LaneJobs<L>* lanes, int from, int to) {
-    FilterChain<L> chains[Count];
-    for (int c = 0; c < Count; ++c) chains[c].start(lanes[c]);
+// Wide registers of L and Narrow one-pair registers side by side over
+// samples from .. to-1, their state taken from the stretches' and left
+// there: the chains are locals of this loop alone, so that the recursions
+// live in registers.
+template <class L, int Wide, int Narrow, bool SharedWindow>
+void lockstep(const LaneJobs<L>* wide, const LaneJobs<typename L::Pair>* narrow, int from, int to) {
+    FilterChain<L> chains[Wide > 0 ? Wide : 1];
+    FilterChain<typename L::Pair> singles[Narrow > 0 ? Narrow : 1];
+    for (int c = 0; c < Wide; ++c) chains[c].start(wide[c]);
+    for (int c = 0; c < Narrow; ++c) singles[c].start(narrow[c]);
     const int twos = from + ((to - from) & ~1);
     int i = from;
     for (; i < twos; i += 2) {
-        for (int c = 0; c < Count; ++c) chains[c].template stepFirst<SharedWindow>(i);
-        for (int c = 0; c < Count; ++c) chains[c].template stepSecond<SharedWindow>(i);
+        for (int c = 0; c < Wide; ++c) chains[c].template stepFirst<SharedWindow>(i);
+        for (int c = 0; c < Narrow; ++c) singles[c].template stepFirst<SharedWindow>(i);
+        for (int c = 0; c < Wide; ++c) chains[c].template stepSecond<SharedWindow>(i);
+        for (int c = 0; c < Narrow; ++c) singles[c].template stepSecond<SharedWindow>(i);
     }
-    if (i < to)
-        for (int c = 0; c < Count; ++c) chains[c].template stepOne<SharedWindow>(i);
-    for (int c = 0; c < Count; ++c) chains[c].save();
+    if (i < to) {
+        for (int c = 0; c < Wide; ++c) chains[c].template stepOne<SharedWindow>(i);
+        for (int c = 0; c < Narrow; ++c) singles[c].template stepOne<SharedWindow>(i);
+    }
+    for (int c = 0; c < Wide; ++c) chains[c].save();
+    for (int c = 0; c < Narrow; ++c) singles[c].save();
 }
 
 constexpr int kMaxChains = 3;
 
-// The registers, shortest first, side by side; each drops out where its
-// recordings end. Registers of one length run as one loop.
+// The chains, shortest first in each kind, side by side; each drops out
+// where its recordings end. Chains of one length run as one loop. At most
+// kMaxChains in all.
 template <class L, bool SharedWindow>
-void runChains(const LaneJobs<L>* lanes, int count) {
+void runChains(const LaneJobs<L>* wide, int wides, const LaneJobs<typename L::Pair>* narrow, int narrows) {
     int from = 0;
-    for (int first = 0; first < count; ++first) {
-        const int to = lanes[first].n;
-        if (to <= from) continue;
-        switch (count - first) {
-        case 3: lockstep<L, 3, SharedWindow>(lanes + first, from, to); break;
-        case 2: lockstep<L, 2, SharedWindow>(lanes + first, from, to); break;
-        default: lockstep<L, 1, SharedWindow>(lanes + first, from, to); break;
+    while (wides > 0 || narrows > 0) {
+        const int to = narrows == 0 || (wides > 0 && wide->n <= narrow->n) ? wide->n : narrow->n;
+        if (to > from) {
+            switch (wides * 4 + narrows) {
+            case 3 * 4: lockstep<L, 3, 0, SharedWindow>(wide, narrow, from, to); break;
+            case 2 * 4: lockstep<L, 2, 0, SharedWindow>(wide, narrow, from, to); break;
+            case 1 * 4: lockstep<L, 1, 0, SharedWindow>(wide, narrow, from, to); break;
+            default:
+                if constexpr (L::kPairs > 1) {
+                    switch (wides * 4 + narrows) {
+                    case 2 * 4 + 1: lockstep<L, 2, 1, SharedWindow>(wide, narrow, from, to); break;
+                    case 1 * 4 + 2: lockstep<L, 1, 2, SharedWindow>(wide, narrow, from, to); break;
+                    case 1 * 4 + 1: lockstep<L, 1, 1, SharedWindow>(wide, narrow, from, to); break;
+                    case 3: lockstep<L, 0, 3, SharedWindow>(wide, narrow, from, to); break;
+                    case 2: lockstep<L, 0, 2, SharedWindow>(wide, narrow, from, to); break;
+                    default: lockstep<L, 0, 1, SharedWindow>(wide, narrow, from, to); break;
+                    }
+                }
+                break;
+            }
+            from = to;
         }
-        from = to;
+        while (wides > 0 && wide->n <= to) {
+            ++wide;
+            --wides;
+        }
+        while (narrows > 0 && narrow->n <= to) {
+            ++narrow;
+            --narrows;
+        }
     }
 }
 
 template <class L>
 void filterAndWindow(ShapeJob* jobs, int count) {
+    using Pair = typename L::Pair;
     constexpr int P = L::kPairs;
-    if (count > grain_kernels::kMaxShapedTogether) count = grain_kernels::kMaxShapedTogether;
+    constexpr int kMax = grain_kernels::kMaxShapedTogether;
+    if (count > kMax) count = kMax;
     // Shortest first, so that recordings of one length share registers and
     // each register drops out of the loop in turn.
     for (int i = 1; i < count; ++i)
@@ -403,32 +443,49 @@ void filterAndWindow(ShapeJob* jobs, int count) {
             jobs[j - 1] = t;
         }
     // Lanes of one register run the same number of steps: stretches of one
-    // length share registers, others fill theirs with repeats.
-    LaneJobs<L> lanes[grain_kernels::kMaxShapedTogether];
-    int registers = 0;
+    // length share registers. Where one is left over it takes a one-pair
+    // register of its own; where more are (AVX-512), the lanes left over in
+    // their register repeat its first stretch (they compute and store the
+    // same values).
+    LaneJobs<L> wide[kMax];
+    LaneJobs<Pair> narrow[kMax];
+    bool isWide[kMax];
+    int chains = 0, wides = 0, narrows = 0;
     for (int first = 0; first < count;) {
         int n = 1;
         while (n < P && first + n < count && jobs[first + n].n == jobs[first].n) ++n;
-        LaneJobs<L>& r = lanes[registers++];
-        for (int k = 0; k < P; ++k) r.job[k] = jobs + first + (k < n ? k : 0);
-        r.n = jobs[first].n;
+        if (P > 1 && n == 1) {
+            narrow[narrows].job[0] = jobs + first;
+            narrow[narrows++].n = jobs[first].n;
+            isWide[chains++] = false;
+        } else {
+            LaneJobs<L>& r = wide[wides++];
+            for (int k = 0; k < P; ++k) r.job[k] = jobs + first + (k < n ? k : 0);
+            r.n = jobs[first].n;
+            isWide[chains++] = true;
+        }
         first += n;
     }
     bool shared = true;
     for (int i = 1; i < count; ++i) shared = shared && jobs[i].window == jobs[0].window;
     // At most kMaxChains registers in one loop: more spill their
     // recursions' state to the stack at every step, and three already hide
-    // each one's latency. The registers are spread evenly over the loops
-    // (four as two and two, not three and one), so that no loop runs one
-    // recursion alone and waits on its latency.
-    const int groups = (registers + kMaxChains - 1) / kMaxChains;
-    for (int g = 0, first = 0; g < groups; ++g) {
-        const int group = (registers - first) / (groups - g);
+    // each one's latency. The registers, in order of length, are spread
+    // evenly over the loops (four as two and two, not three and one), so
+    // that no loop runs one recursion alone and waits on its latency.
+    const int groups = (chains + kMaxChains - 1) / kMaxChains;
+    for (int g = 0, first = 0, w = 0, v = 0; g < groups; ++g) {
+        const int group = (chains - first) / (groups - g);
+        int groupWides = 0;
+        for (int c = first; c < first + group; ++c) groupWides += isWide[c];
+        const int groupNarrows = group - groupWides;
         if (shared)
-            runChains<L, true>(lanes + first, group);
+            runChains<L, true>(wide + w, groupWides, narrow + v, groupNarrows);
         else
-            runChains<L, false>(lanes + first, group);
+            runChains<L, false>(wide + w, groupWides, narrow + v, groupNarrows);
         first += group;
+        w += groupWides;
+        v += groupNarrows;
     }
 }
 
