@@ -243,6 +243,29 @@ double playRun(const double* pairs, int n, double phase, double step, double gai
     }
 }
 
+template <class L, class = void>
+struct HasEachPairTwo {
+    static constexpr bool value = false;
+};
+template <class L>
+struct HasEachPairTwo<L, decltype(void(&L::eachPairTwo))> {
+    static constexpr bool value = true;
+};
+
+// at[k][0] over both lanes of pair k in first and at[k][1] in second: two
+// successive samples' window values; a lane type may load them together.
+template <class L>
+inline void eachPairTwo(const double* const* at, L& first, L& second) {
+    if constexpr (HasEachPairTwo<L>::value) {
+        L::eachPairTwo(at, first, second);
+    } else {
+        const double* next[L::kPairs];
+        for (int k = 0; k < L::kPairs; ++k) next[k] = at[k] + 1;
+        first = L::eachPair(at);
+        second = L::eachPair(next);
+    }
+}
+
 // The stretches of one register: up to L::kPairs of one length, a pair of
 // lanes each.
 template <class L>
@@ -299,19 +322,37 @@ public:
 
     // A sample with the state as it stands, and the sample after it with
     // the roles of the state's registers swapped back: taken in turns, the
-    // recursion moves no register.
+    // recursion moves no register. The first takes both samples' window
+    // values.
     template <bool SharedWindow>
     SPRINZ_IN_LOOP void stepFirst(int i) {
-        step<SharedWindow>(i, x1_, x2_, y1_, y2_);
+        L w;
+        if (SharedWindow) {
+            w = L::set1(window_[0][i]);
+        } else {
+            const double* values[P];
+            for (int k = 0; k < P; ++k) values[k] = window_[k] + i;
+            eachPairTwo(values, w, nextWindow_);
+        }
+        step(i, w, x1_, x2_, y1_, y2_);
     }
     template <bool SharedWindow>
     SPRINZ_IN_LOOP void stepSecond(int i) {
-        step<SharedWindow, 1>(i, x2_, x1_, y2_, y1_);
+        const L w = SharedWindow ? L::set1(window_[0][i + 1]) : nextWindow_;
+        step<1>(i, w, x2_, x1_, y2_, y1_);
     }
     // Sample i alone.
     template <bool SharedWindow>
     SPRINZ_IN_LOOP void stepOne(int i) {
-        step<SharedWindow>(i, x1_, x2_, y1_, y2_);
+        L w;
+        if (SharedWindow) {
+            w = L::set1(window_[0][i]);
+        } else {
+            const double* values[P];
+            for (int k = 0; k < P; ++k) values[k] = window_[k] + i;
+            w = L::eachPair(values);
+        }
+        step(i, w, x1_, x2_, y1_, y2_);
         const L x = x1_, y = y1_;
         x1_ = x2_;
         x2_ = x;
@@ -320,11 +361,11 @@ public:
     }
 
 private:
-    // Sample i + Ahead from the state x1, x2, y1, y2; leaves the next
-    // sample's x1 in x2's register and its x2 in x1's, its y1 in y2's and
-    // its y2 in y1's.
-    template <bool SharedWindow, int Ahead = 0>
-    SPRINZ_IN_LOOP void step(int i, L& x1, L& x2, L& y1, L& y2) const {
+    // Sample i + Ahead from the state x1, x2, y1, y2, windowed with w;
+    // leaves the next sample's x1 in x2's register and its x2 in x1's, its
+    // y1 in y2's and its y2 in y1's.
+    template <int Ahead = 0>
+    SPRINZ_IN_LOOP void step(int i, L w, L& x1, L& x2, L& y1, L& y2) const {
         const double* from[P];
         double* at[P];
         for (int k = 0; k < P; ++k) {
@@ -339,14 +380,6 @@ private:
         y = y + p2;
         y = y - a1_ * y1;
         y = y - a2_ * y2;
-        L w;
-        if (SharedWindow) {
-            w = L::set1(window_[0][i + Ahead]);
-        } else {
-            const double* values[P];
-            for (int k = 0; k < P; ++k) values[k] = window_[k] + i + Ahead;
-            w = L::eachPair(values);
-        }
         (y * w).scatter(at);
         x2 = x;
         y1 = y1 + L::set1(kDenormalOffset);
@@ -359,6 +392,7 @@ private:
     double* state_[P];
     L b0_, b1_, b2_, a1_, a2_;
     L x1_, x2_, y1_, y2_;
+    L nextWindow_;
 };
 
 // Wide registers of L and Narrow one-pair registers side by side over
