@@ -243,6 +243,7 @@ double playRun(const double* pairs, int n, double phase, double step, double gai
     }
 }
 
+// Whether a lane type loads two successive samples' window values at once.
 template <class L, class = void>
 struct HasEachPairTwo {
     static constexpr bool value = false;
@@ -251,20 +252,6 @@ template <class L>
 struct HasEachPairTwo<L, decltype(void(&L::eachPairTwo))> {
     static constexpr bool value = true;
 };
-
-// at[k][0] over both lanes of pair k in first and at[k][1] in second: two
-// successive samples' window values; a lane type may load them together.
-template <class L>
-inline void eachPairTwo(const double* const* at, L& first, L& second) {
-    if constexpr (HasEachPairTwo<L>::value) {
-        L::eachPairTwo(at, first, second);
-    } else {
-        const double* next[L::kPairs];
-        for (int k = 0; k < L::kPairs; ++k) next[k] = at[k] + 1;
-        first = L::eachPair(at);
-        second = L::eachPair(next);
-    }
-}
 
 // The stretches of one register: up to L::kPairs of one length, a pair of
 // lanes each.
@@ -322,37 +309,33 @@ public:
 
     // A sample with the state as it stands, and the sample after it with
     // the roles of the state's registers swapped back: taken in turns, the
-    // recursion moves no register. The first takes both samples' window
-    // values.
+    // recursion moves no register. Where the lane type loads two samples'
+    // window values at once, the first takes both.
     template <bool SharedWindow>
     SPRINZ_IN_LOOP void stepFirst(int i) {
         L w;
-        if (SharedWindow) {
-            w = L::set1(window_[0][i]);
-        } else {
+        if constexpr (!SharedWindow && HasEachPairTwo<L>::value) {
             const double* values[P];
             for (int k = 0; k < P; ++k) values[k] = window_[k] + i;
-            eachPairTwo(values, w, nextWindow_);
+            L::eachPairTwo(values, w, nextWindow_);
+        } else {
+            w = windowAt<SharedWindow>(i);
         }
         step(i, w, x1_, x2_, y1_, y2_);
     }
     template <bool SharedWindow>
     SPRINZ_IN_LOOP void stepSecond(int i) {
-        const L w = SharedWindow ? L::set1(window_[0][i + 1]) : nextWindow_;
+        L w;
+        if constexpr (!SharedWindow && HasEachPairTwo<L>::value)
+            w = nextWindow_;
+        else
+            w = windowAt<SharedWindow>(i + 1);
         step<1>(i, w, x2_, x1_, y2_, y1_);
     }
     // Sample i alone.
     template <bool SharedWindow>
     SPRINZ_IN_LOOP void stepOne(int i) {
-        L w;
-        if (SharedWindow) {
-            w = L::set1(window_[0][i]);
-        } else {
-            const double* values[P];
-            for (int k = 0; k < P; ++k) values[k] = window_[k] + i;
-            w = L::eachPair(values);
-        }
-        step(i, w, x1_, x2_, y1_, y2_);
+        step(i, windowAt<SharedWindow>(i), x1_, x2_, y1_, y2_);
         const L x = x1_, y = y1_;
         x1_ = x2_;
         x2_ = x;
@@ -361,6 +344,14 @@ public:
     }
 
 private:
+    // Sample i's window values, pair k's in pair k's lanes.
+    template <bool SharedWindow>
+    SPRINZ_IN_LOOP L windowAt(int i) const {
+        if (SharedWindow) return L::set1(window_[0][i]);
+        const double* values[P];
+        for (int k = 0; k < P; ++k) values[k] = window_[k] + i;
+        return L::eachPair(values);
+    }
     // Sample i + Ahead from the state x1, x2, y1, y2, windowed with w;
     // leaves the next sample's x1 in x2's register and its x2 in x1's, its
     // y1 in y2's and its y2 in y1's.
