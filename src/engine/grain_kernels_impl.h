@@ -459,6 +459,14 @@ void filterAndWindow(ShapeJob* jobs, int count) {
     constexpr int P = L::kPairs;
     constexpr int kMax = grain_kernels::kMaxShapedTogether;
     if (count > kMax) count = kMax;
+    if (count == 1) {
+        // One stretch: one one-pair register.
+        LaneJobs<Pair> one;
+        one.job[0] = jobs;
+        one.n = jobs->n;
+        if (one.n > 0) lockstep<L, 0, 1, true>(nullptr, &one, 0, one.n);
+        return;
+    }
     // Shortest first, so that recordings of one length share registers and
     // each register drops out of the loop in turn.
     for (int i = 1; i < count; ++i)
