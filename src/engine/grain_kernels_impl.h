@@ -262,7 +262,7 @@ struct LaneJobs {
 };
 
 // One register's recordings on their way through the filter and the
-// window, a sample at a time.
+// window, two samples a pass (one where a stretch leaves one over).
 template <class L>
 class FilterChain {
 public:
@@ -530,6 +530,8 @@ constexpr GrainKernels kernelsOf(KernelForm form, const char* name) {
             &playRun<L, true>,
             &filterAndWindow<L>};
 }
+
+#undef SPRINZ_IN_LOOP
 
 }  // namespace
 }  // namespace sprinz
