@@ -399,10 +399,10 @@ void lockstep(const LaneJobs<L>* wide, const LaneJobs<typename L::Pair>* narrow,
     const int twos = from + ((to - from) & ~1);
     int i = from;
     for (; i < twos; i += 2) {
-        for (int c = 0; c < Wide; ++c) chains[c].template stepFirst<SharedWindow>(i);
         for (int c = 0; c < Narrow; ++c) singles[c].template stepFirst<SharedWindow>(i);
-        for (int c = 0; c < Wide; ++c) chains[c].template stepSecond<SharedWindow>(i);
+        for (int c = 0; c < Wide; ++c) chains[c].template stepFirst<SharedWindow>(i);
         for (int c = 0; c < Narrow; ++c) singles[c].template stepSecond<SharedWindow>(i);
+        for (int c = 0; c < Wide; ++c) chains[c].template stepSecond<SharedWindow>(i);
     }
     if (i < to) {
         for (int c = 0; c < Wide; ++c) chains[c].template stepOne<SharedWindow>(i);
