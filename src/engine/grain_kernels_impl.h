@@ -17,6 +17,15 @@ namespace {
 
 constexpr double kDenormalOffset = 1e-25;  // as LowPass::kDenormalOffset
 
+// For the filter's steps, which must sit inside their loop for the
+// recursions to stay in registers: a loop of several chains makes more
+// calls of them than the compiler inlines on its own.
+#if defined(__GNUC__)
+#define SPRINZ_IN_LOOP inline __attribute__((always_inline))
+#else
+#define SPRINZ_IN_LOOP inline
+#endif
+
 template <class L>
 inline L linearOf(L s0, L s1, L t) {
     return s0 + t * (s1 - s0);
@@ -285,9 +294,18 @@ void playRuns(const PlayJob* jobs, int count) {
     for (int j = 0; j < count; ++j) playVoice<L, HighQuality>(*jobs[j].voice, jobs[j].sum, jobs[j].count);
 }
 
+// Whether a lane type loads two successive samples' window values at once.
+template <class L, class = void>
+struct HasEachPairTwo {
+    static constexpr bool value = false;
+};
+template <class L>
+struct HasEachPairTwo<L, decltype(void(&L::eachPairTwo))> {
+    static constexpr bool value = true;
+};
+
 // The stretches of one register: up to L::kPairs of one length, a pair of
-// lanes each; lanes left over repeat the first stretch (they compute and
-// store the same values).
+// lanes each.
 template <class L>
 struct LaneJobs {
     const ShapeJob* job[L::kPairs];
@@ -295,7 +313,7 @@ struct LaneJobs {
 };
 
 // One register's recordings on their way through the filter and the
-// window, a sample at a time.
+// window, two samples a pass (one where a stretch leaves one over).
 template <class L>
 class FilterChain {
 public:
@@ -340,78 +358,166 @@ public:
         y2_.scatter(at);
     }
 
+    // A sample with the state as it stands, and the sample after it with
+    // the roles of the state's registers swapped back: taken in turns, the
+    // recursion moves no register. Where the lane type loads two samples'
+    // window values at once, the first takes both.
     template <bool SharedWindow>
-    void step(int i) {
-        const double* from[P];
-        double* at[P];
-        for (int k = 0; k < P; ++k) {
-            from[k] = in_[k] + 2 * i;
-            at[k] = at_[k] + 2 * i;
-        }
-        const L x = L::gather(from, 0);
-        L y = b0_ * x + b1_ * x1_;
-        y = y + b2_ * x2_;
-        y = y - a1_ * y1_;
-        y = y - a2_ * y2_;
+    SPRINZ_IN_LOOP void stepFirst(int i) {
         L w;
-        if (SharedWindow) {
-            w = L::set1(window_[0][i]);
-        } else {
+        if constexpr (!SharedWindow && HasEachPairTwo<L>::value) {
             const double* values[P];
             for (int k = 0; k < P; ++k) values[k] = window_[k] + i;
-            w = L::eachPair(values);
+            L::eachPairTwo(values, w, nextWindow_);
+        } else {
+            w = windowAt<SharedWindow>(i);
         }
-        (y * w).scatter(at);
-        x2_ = x1_;
-        x1_ = x;
-        y2_ = y1_ + L::set1(kDenormalOffset);
-        y1_ = y;
+        step(i, w, x1_, x2_, y1_, y2_);
+    }
+    template <bool SharedWindow>
+    SPRINZ_IN_LOOP void stepSecond(int i) {
+        L w;
+        if constexpr (!SharedWindow && HasEachPairTwo<L>::value)
+            w = nextWindow_;
+        else
+            w = windowAt<SharedWindow>(i + 1);
+        step<1>(i, w, x2_, x1_, y2_, y1_);
+    }
+    // Sample i alone.
+    template <bool SharedWindow>
+    SPRINZ_IN_LOOP void stepOne(int i) {
+        step(i, windowAt<SharedWindow>(i), x1_, x2_, y1_, y2_);
+        const L x = x1_, y = y1_;
+        x1_ = x2_;
+        x2_ = x;
+        y1_ = y2_;
+        y2_ = y;
     }
 
 private:
+    // Sample i's window values, pair k's in pair k's lanes.
+    template <bool SharedWindow>
+    SPRINZ_IN_LOOP L windowAt(int i) const {
+        if (SharedWindow) return L::set1(window_[0][i]);
+        const double* values[P];
+        for (int k = 0; k < P; ++k) values[k] = window_[k] + i;
+        return L::eachPair(values);
+    }
+    // Sample i + Ahead from the state x1, x2, y1, y2, windowed with w;
+    // leaves the next sample's x1 in x2's register and its x2 in x1's, its
+    // y1 in y2's and its y2 in y1's.
+    template <int Ahead = 0>
+    SPRINZ_IN_LOOP void step(int i, L w, L& x1, L& x2, L& y1, L& y2) const {
+        const double* from[P];
+        double* at[P];
+        for (int k = 0; k < P; ++k) {
+            from[k] = in_[k] + 2 * i + 2 * Ahead;
+            at[k] = at_[k] + 2 * i + 2 * Ahead;
+        }
+        // x2's product comes first, so that the new sample can take its
+        // register; the sums keep their order.
+        const L p2 = b2_ * x2;
+        const L x = L::gather(from, 0);
+        L y = b0_ * x + b1_ * x1;
+        y = y + p2;
+        y = y - a1_ * y1;
+        y = y - a2_ * y2;
+        (y * w).scatter(at);
+        x2 = x;
+        y1 = y1 + L::set1(kDenormalOffset);
+        y2 = y;
+    }
+
     const double* in_[P];
     double* at_[P];
     const double* window_[P];
     double* state_[P];
     L b0_, b1_, b2_, a1_, a2_;
     L x1_, x2_, y1_, y2_;
+    L nextWindow_;
 };
 
-// Count registers side by side over samples from .. to-1, their state
-// taken from the stretches' and left there: the chains are locals of this
-// loop alone, so that the recursions live in registers.
-template <class L, int Count, bool SharedWindow>
-void lockstep(const LaneJobs<L>* lanes, int from, int to) {
-    FilterChain<L> chains[Count];
-    for (int c = 0; c < Count; ++c) chains[c].start(lanes[c]);
-    for (int i = from; i < to; ++i)
-        for (int c = 0; c < Count; ++c) chains[c].template step<SharedWindow>(i);
-    for (int c = 0; c < Count; ++c) chains[c].save();
+// Wide registers of L and Narrow one-pair registers side by side over
+// samples from .. to-1, their state taken from the stretches' and left
+// there: the chains are locals of this loop alone, so that the recursions
+// live in registers.
+template <class L, int Wide, int Narrow, bool SharedWindow>
+void lockstep(const LaneJobs<L>* wide, const LaneJobs<typename L::Pair>* narrow, int from, int to) {
+    FilterChain<L> chains[Wide > 0 ? Wide : 1];
+    FilterChain<typename L::Pair> singles[Narrow > 0 ? Narrow : 1];
+    for (int c = 0; c < Wide; ++c) chains[c].start(wide[c]);
+    for (int c = 0; c < Narrow; ++c) singles[c].start(narrow[c]);
+    const int twos = from + ((to - from) & ~1);
+    int i = from;
+    for (; i < twos; i += 2) {
+        for (int c = 0; c < Narrow; ++c) singles[c].template stepFirst<SharedWindow>(i);
+        for (int c = 0; c < Wide; ++c) chains[c].template stepFirst<SharedWindow>(i);
+        for (int c = 0; c < Narrow; ++c) singles[c].template stepSecond<SharedWindow>(i);
+        for (int c = 0; c < Wide; ++c) chains[c].template stepSecond<SharedWindow>(i);
+    }
+    if (i < to) {
+        for (int c = 0; c < Wide; ++c) chains[c].template stepOne<SharedWindow>(i);
+        for (int c = 0; c < Narrow; ++c) singles[c].template stepOne<SharedWindow>(i);
+    }
+    for (int c = 0; c < Wide; ++c) chains[c].save();
+    for (int c = 0; c < Narrow; ++c) singles[c].save();
 }
 
 constexpr int kMaxChains = 3;
 
-// The registers, shortest first, side by side; each drops out where its
-// recordings end. Registers of one length run as one loop.
+// The chains, shortest first in each kind, side by side; each drops out
+// where its recordings end. Chains of one length run as one loop. At most
+// kMaxChains in all.
 template <class L, bool SharedWindow>
-void runChains(const LaneJobs<L>* lanes, int count) {
+void runChains(const LaneJobs<L>* wide, int wides, const LaneJobs<typename L::Pair>* narrow, int narrows) {
     int from = 0;
-    for (int first = 0; first < count; ++first) {
-        const int to = lanes[first].n;
-        if (to <= from) continue;
-        switch (count - first) {
-        case 3: lockstep<L, 3, SharedWindow>(lanes + first, from, to); break;
-        case 2: lockstep<L, 2, SharedWindow>(lanes + first, from, to); break;
-        default: lockstep<L, 1, SharedWindow>(lanes + first, from, to); break;
+    while (wides > 0 || narrows > 0) {
+        const int to = narrows == 0 || (wides > 0 && wide->n <= narrow->n) ? wide->n : narrow->n;
+        if (to > from) {
+            switch (wides * 4 + narrows) {
+            case 3 * 4: lockstep<L, 3, 0, SharedWindow>(wide, narrow, from, to); break;
+            case 2 * 4: lockstep<L, 2, 0, SharedWindow>(wide, narrow, from, to); break;
+            case 1 * 4: lockstep<L, 1, 0, SharedWindow>(wide, narrow, from, to); break;
+            default:
+                if constexpr (L::kPairs > 1) {
+                    switch (wides * 4 + narrows) {
+                    case 2 * 4 + 1: lockstep<L, 2, 1, SharedWindow>(wide, narrow, from, to); break;
+                    case 1 * 4 + 2: lockstep<L, 1, 2, SharedWindow>(wide, narrow, from, to); break;
+                    case 1 * 4 + 1: lockstep<L, 1, 1, SharedWindow>(wide, narrow, from, to); break;
+                    case 3: lockstep<L, 0, 3, SharedWindow>(wide, narrow, from, to); break;
+                    case 2: lockstep<L, 0, 2, SharedWindow>(wide, narrow, from, to); break;
+                    default: lockstep<L, 0, 1, SharedWindow>(wide, narrow, from, to); break;
+                    }
+                }
+                break;
+            }
+            from = to;
         }
-        from = to;
+        while (wides > 0 && wide->n <= to) {
+            ++wide;
+            --wides;
+        }
+        while (narrows > 0 && narrow->n <= to) {
+            ++narrow;
+            --narrows;
+        }
     }
 }
 
 template <class L>
 void filterAndWindow(ShapeJob* jobs, int count) {
+    using Pair = typename L::Pair;
     constexpr int P = L::kPairs;
-    if (count > grain_kernels::kMaxShapedTogether) count = grain_kernels::kMaxShapedTogether;
+    constexpr int kMax = grain_kernels::kMaxShapedTogether;
+    if (count > kMax) count = kMax;
+    if (count == 1) {
+        // One stretch: one one-pair register.
+        LaneJobs<Pair> one;
+        one.job[0] = jobs;
+        one.n = jobs->n;
+        if (one.n > 0) lockstep<L, 0, 1, true>(nullptr, &one, 0, one.n);
+        return;
+    }
     // Shortest first, so that recordings of one length share registers and
     // each register drops out of the loop in turn.
     for (int i = 1; i < count; ++i)
@@ -421,32 +527,49 @@ void filterAndWindow(ShapeJob* jobs, int count) {
             jobs[j - 1] = t;
         }
     // Lanes of one register run the same number of steps: stretches of one
-    // length share registers, others fill theirs with repeats.
-    LaneJobs<L> lanes[grain_kernels::kMaxShapedTogether];
-    int registers = 0;
+    // length share registers. Where one is left over it takes a one-pair
+    // register of its own; where more are (AVX-512), the lanes left over in
+    // their register repeat its first stretch (they compute and store the
+    // same values).
+    LaneJobs<L> wide[kMax];
+    LaneJobs<Pair> narrow[kMax];
+    bool isWide[kMax];
+    int chains = 0, wides = 0, narrows = 0;
     for (int first = 0; first < count;) {
         int n = 1;
         while (n < P && first + n < count && jobs[first + n].n == jobs[first].n) ++n;
-        LaneJobs<L>& r = lanes[registers++];
-        for (int k = 0; k < P; ++k) r.job[k] = jobs + first + (k < n ? k : 0);
-        r.n = jobs[first].n;
+        if (P > 1 && n == 1) {
+            narrow[narrows].job[0] = jobs + first;
+            narrow[narrows++].n = jobs[first].n;
+            isWide[chains++] = false;
+        } else {
+            LaneJobs<L>& r = wide[wides++];
+            for (int k = 0; k < P; ++k) r.job[k] = jobs + first + (k < n ? k : 0);
+            r.n = jobs[first].n;
+            isWide[chains++] = true;
+        }
         first += n;
     }
     bool shared = true;
     for (int i = 1; i < count; ++i) shared = shared && jobs[i].window == jobs[0].window;
     // At most kMaxChains registers in one loop: more spill their
     // recursions' state to the stack at every step, and three already hide
-    // each one's latency. The registers are spread evenly over the loops
-    // (four as two and two, not three and one), so that no loop runs one
-    // recursion alone and waits on its latency.
-    const int groups = (registers + kMaxChains - 1) / kMaxChains;
-    for (int g = 0, first = 0; g < groups; ++g) {
-        const int group = (registers - first) / (groups - g);
+    // each one's latency. The registers, in order of length, are spread
+    // evenly over the loops (four as two and two, not three and one), so
+    // that no loop runs one recursion alone and waits on its latency.
+    const int groups = (chains + kMaxChains - 1) / kMaxChains;
+    for (int g = 0, first = 0, w = 0, v = 0; g < groups; ++g) {
+        const int group = (chains - first) / (groups - g);
+        int groupWides = 0;
+        for (int c = first; c < first + group; ++c) groupWides += isWide[c];
+        const int groupNarrows = group - groupWides;
         if (shared)
-            runChains<L, true>(lanes + first, group);
+            runChains<L, true>(wide + w, groupWides, narrow + v, groupNarrows);
         else
-            runChains<L, false>(lanes + first, group);
+            runChains<L, false>(wide + w, groupWides, narrow + v, groupNarrows);
         first += group;
+        w += groupWides;
+        v += groupNarrows;
     }
 }
 
@@ -458,6 +581,8 @@ constexpr GrainKernels kernelsOf(KernelForm form, const char* name) {
             &playRuns<L, true>,
             &filterAndWindow<L>};
 }
+
+#undef SPRINZ_IN_LOOP
 
 }  // namespace
 }  // namespace sprinz

@@ -38,6 +38,12 @@ struct Avx2Lanes {
     static Avx2Lanes eachPair(const double* const* at) {
         return of(_mm256_blend_pd(_mm256_broadcast_sd(at[0]), _mm256_broadcast_sd(at[1]), 0xc));
     }
+    // at[k][0] over both lanes of pair k in first, at[k][1] in second.
+    static void eachPairTwo(const double* const* at, Avx2Lanes& first, Avx2Lanes& second) {
+        const __m256d both = join(_mm_loadu_pd(at[0]), _mm_loadu_pd(at[1]));
+        first = of(_mm256_movedup_pd(both));
+        second = of(_mm256_permute_pd(both, 0xf));
+    }
     void storeLastPair(double* out) const { _mm_storeu_pd(out, _mm256_extractf128_pd(v, 1)); }
 
     // Four samples' positions n * ph[k] at once, the phases one to a lane:
