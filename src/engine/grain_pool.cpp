@@ -3,11 +3,11 @@
 #include <climits>
 #include <cstring>
 
+#include "engine/bit_mask.h"
+
 namespace sprinz {
 
 namespace {
-
-int lowestBit(std::uint64_t mask) { return __builtin_ctzll(mask); }
 
 // Pairs each finished recording is shaped by, at least, per chunk: four
 // chunks' length, from 128 to 512 pairs, in whole registers; never less than

@@ -1,12 +1,8 @@
 #include "engine/shaping_batch.h"
 
+#include "engine/bit_mask.h"
+
 namespace sprinz {
-
-namespace {
-
-int lowestBit(std::uint64_t mask) { return __builtin_ctzll(mask); }
-
-}  // namespace
 
 void ShapingBatch::attach(double* memory, std::size_t perTable, int grains, const GrainKernels& kernels,
                           const double* history, int historyPairs) {
@@ -120,8 +116,7 @@ std::uint64_t ShapingBatch::shapeHighQuality(const int* grains, const int* ends,
         const int i = grains[k];
         const int from = shaped_[i];
         const int n = ends[k] - from;
-        const int at = static_cast<int>((start_[i] + from) & historyMask_);
-        const int first = n < historyMask_ + 1 - at ? n : historyMask_ + 1 - at;
+        const auto [at, first] = historySpan(i, from, n);
         jobs[k] = {history_ + 2 * at, pairs_[i] + 2 * from, first, filter_[i], window_[i] + from, filterState_[i]};
         if (n > first)
             rest[wrapped++] = {history_, pairs_[i] + 2 * (from + first), n - first, filter_[i],
@@ -174,8 +169,7 @@ void triangle(double* out, const double* in, int n, double& c, double& step) {
 void ShapingBatch::shapeTriangle(int i, int end) {
     const int from = shaped_[i];
     const int n = end - from;
-    const int at = static_cast<int>((start_[i] + from) & historyMask_);
-    const int first = n < historyMask_ + 1 - at ? n : historyMask_ + 1 - at;
+    const auto [at, first] = historySpan(i, from, n);
     double* to = pairs_[i] + 2 * from;
     double c = triangle_[i], step = triangleStep_[i];
     triangle(to, history_ + 2 * at, first, c, step);

@@ -69,6 +69,17 @@ private:
     std::uint64_t shapeHighQuality(const int* grains, const int* ends, int count);
     void shapeTriangle(int grain, int end);
     std::uint64_t finish(int grain);
+    // Where grain's next n pairs, from its pair `from` on, sit in the
+    // history: the first pair's place, and how many of the n come before
+    // the history wraps to its start.
+    struct HistorySpan {
+        int at, first;
+    };
+    HistorySpan historySpan(int grain, int from, int n) const {
+        const int at = static_cast<int>((start_[grain] + from) & historyMask_);
+        const int room = historyMask_ + 1 - at;
+        return {at, n < room ? n : room};
+    }
 
     const GrainKernels* kernels_ = nullptr;
     WindowTables windows_;
