@@ -52,14 +52,6 @@ void ShapingBatch::addTriangle(int i, double* pairs, int n, std::int64_t start) 
     triangleStep_[i] = 2.0 / n;
 }
 
-int ShapingBatch::target(int i, double phase, double step, int length) const {
-    const int n = size_[i];
-    const double furthest = (phase + (length + 1.0) * step) * n * (1.0 + 1e-9);
-    if (!(furthest < n)) return n;
-    const int needed = static_cast<int>(furthest) + 4;
-    return needed < n ? needed : n;
-}
-
 std::uint64_t ShapingBatch::advance(const int* targets, int stretch) {
     int grains[kMaxGrains], ends[kMaxGrains], lengths[kMaxGrains];
     int count = 0;

@@ -56,7 +56,13 @@ public:
     // by `step` for `length` samples: past every pair it reads (three after
     // the furthest position, with room for rounding); all of it once the
     // read-back comes near its end, where the silence after it is read too.
-    int target(int grain, double phase, double step, int length) const;
+    int target(int grain, double phase, double step, int length) const {
+        const int n = size_[grain];
+        const double furthest = (phase + (length + 1.0) * step) * n * (1.0 + 1e-9);
+        if (!(furthest < n)) return n;
+        const int needed = static_cast<int>(furthest) + 4;
+        return needed < n ? needed : n;
+    }
 
     // Every pending recording on by at least `stretch` pairs, and grain i's
     // to at least targets[i]. Answers the grains whose recordings are now
