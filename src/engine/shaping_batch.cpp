@@ -84,6 +84,7 @@ std::uint64_t ShapingBatch::advance(const int* targets, int stretch) {
     // Calls of even size, each at most one or two of the kernel's loops:
     // 21 stretches in AVX2 as 6, 5, 5 and 5 rather than 8, 8 and 5.
     const int together = together_;
+    if (count <= together) return whole | shapeHighQuality(grains, ends, count);
     const int calls = (count + together - 1) / together;
     for (int done = 0, c = 0; c < calls; ++c) {
         const int m = (count - done) / (calls - c) + ((count - done) % (calls - c) != 0);
