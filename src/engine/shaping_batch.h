@@ -72,6 +72,15 @@ public:
     std::uint64_t shapeTo(int grain, int target);
 
 private:
+    // Where grain's next stretch ends: a stretch on, or whole stretches past
+    // `target`, so that grains reading at one speed keep stretches of one
+    // length, side by side in a register; never past the recording's end.
+    int stretchEnd(int grain, int target, int stretch) const {
+        const int from = shaped_[grain];
+        int end = from + stretch;
+        if (target > end) end = from + (target - from + stretch - 1) / stretch * stretch;
+        return end < size_[grain] ? end : size_[grain];
+    }
     std::uint64_t shapeHighQuality(const int* grains, const int* ends, int count);
     void shapeTriangle(int grain, int end);
     std::uint64_t finish(int grain);
