@@ -70,4 +70,14 @@ bool EngineSettings::read(EngineSettingValues& out) const {
     return sequence_.load(std::memory_order_acquire) == before;
 }
 
+bool EngineSettings::readInto(EngineSettingValues& out, std::uint32_t& seen) const {
+    const std::uint32_t before = sequence_.load(std::memory_order_acquire);
+    if ((before & 1u) != 0) return false;
+    const EngineSettingValues v = snapshot();
+    if (sequence_.load(std::memory_order_acquire) != before) return false;
+    out = v;
+    seen = before;
+    return true;
+}
+
 }  // namespace sprinz

@@ -48,46 +48,37 @@ void ShapingBatch::addTriangle(int i, double* pairs, int n, std::int64_t start) 
     triangleStep_[i] = 2.0 / n;
 }
 
-int ShapingBatch::target(int i, double phase, double step, int length) const {
-    const int n = size_[i];
-    const double furthest = (phase + (length + 1.0) * step) * n * (1.0 + 1e-9);
-    if (!(furthest < n)) return n;
-    const int needed = static_cast<int>(furthest) + 4;
-    return needed < n ? needed : n;
-}
-
 std::uint64_t ShapingBatch::advance(const int* targets, int stretch) {
+    std::uint64_t whole = 0;
+    for (std::uint64_t m = pending_ & ~highQuality_; m != 0; m &= m - 1) {
+        const int i = lowestBit(m);
+        const int end = stretchEnd(i, targets[i], stretch);
+        shapeTriangle(i, end);
+        if (end == size_[i]) whole |= finish(i);
+    }
+    if (highQuality_ == 0) return whole;
     int grains[kMaxGrains], ends[kMaxGrains], lengths[kMaxGrains];
     int count = 0;
-    std::uint64_t whole = 0;
-    for (std::uint64_t m = pending_; m != 0; m &= m - 1) {
+    for (std::uint64_t m = highQuality_; m != 0; m &= m - 1) {
         const int i = lowestBit(m);
-        const int from = shaped_[i];
-        int end = from + stretch;
-        // Whole stretches past the target, so that grains reading at one
-        // speed keep stretches of one length, side by side in a register.
-        if (targets[i] > end) end = from + (targets[i] - from + stretch - 1) / stretch * stretch;
-        if (end > size_[i]) end = size_[i];
-        if ((highQuality_ >> i & 1u) == 0) {
-            shapeTriangle(i, end);
-            if (end == size_[i]) whole |= finish(i);
-            continue;
-        }
+        const int end = stretchEnd(i, targets[i], stretch);
+        const int length = end - shaped_[i];
         // In order of length (mostly all one length already), so that each
         // kernel call gets stretches as alike as they come.
         int k = count++;
-        for (; k > 0 && lengths[k - 1] > end - from; --k) {
+        for (; k > 0 && lengths[k - 1] > length; --k) {
             grains[k] = grains[k - 1];
             ends[k] = ends[k - 1];
             lengths[k] = lengths[k - 1];
         }
         grains[k] = i;
         ends[k] = end;
-        lengths[k] = end - from;
+        lengths[k] = length;
     }
     // Calls of even size, each at most one or two of the kernel's loops:
     // 21 stretches in AVX2 as 6, 5, 5 and 5 rather than 8, 8 and 5.
     const int together = together_;
+    if (count <= together) return whole | shapeHighQuality(grains, ends, count);
     const int calls = (count + together - 1) / together;
     for (int done = 0, c = 0; c < calls; ++c) {
         const int m = (count - done) / (calls - c) + ((count - done) % (calls - c) != 0);

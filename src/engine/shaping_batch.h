@@ -56,7 +56,13 @@ public:
     // by `step` for `length` samples: past every pair it reads (three after
     // the furthest position, with room for rounding); all of it once the
     // read-back comes near its end, where the silence after it is read too.
-    int target(int grain, double phase, double step, int length) const;
+    int target(int grain, double phase, double step, int length) const {
+        const int n = size_[grain];
+        const double furthest = (phase + (length + 1.0) * step) * n * (1.0 + 1e-9);
+        if (!(furthest < n)) return n;
+        const int needed = static_cast<int>(furthest) + 4;
+        return needed < n ? needed : n;
+    }
 
     // Every pending recording on by at least `stretch` pairs, and grain i's
     // to at least targets[i]. Answers the grains whose recordings are now
@@ -66,6 +72,15 @@ public:
     std::uint64_t shapeTo(int grain, int target);
 
 private:
+    // Where grain's next stretch ends: a stretch on, or whole stretches past
+    // `target`, so that grains reading at one speed keep stretches of one
+    // length, side by side in a register; never past the recording's end.
+    int stretchEnd(int grain, int target, int stretch) const {
+        const int from = shaped_[grain];
+        int end = from + stretch;
+        if (target > end) end = from + (target - from + stretch - 1) / stretch * stretch;
+        return end < size_[grain] ? end : size_[grain];
+    }
     std::uint64_t shapeHighQuality(const int* grains, const int* ends, int count);
     void shapeTriangle(int grain, int end);
     std::uint64_t finish(int grain);

@@ -95,7 +95,8 @@ void GranularEffect::resetEngine() {
     // No block runs now, so the audio thread's copy can be set from here
     // (mixed only if another thread publishes right now, and then whole
     // again from the first block).
-    if (!settings_.read(block_)) block_ = settings_.snapshot();
+    seenSettings_ = EngineSettings::kNoneSeen;
+    if (!settings_.readChanged(block_, seenSettings_)) block_ = settings_.snapshot();
 }
 
 void GranularEffect::applyParameters(bool /*fromReset*/) {
@@ -122,9 +123,9 @@ template <OutputMode Mode, typename Sample>
 void GranularEffect::run(Sample** inputs, Sample** outputs, vst::Int32 frames) {
     DenormalGuard guard;
     // A whole set or none: while another thread applies a set, this block
-    // keeps the last block's.
-    EngineSettingValues latest;
-    if (settings_.read(latest)) block_ = latest;
+    // keeps the last block's; while none has been applied since, the set
+    // is not read at all.
+    settings_.readChanged(block_, seenSettings_);
     processGrainBlock<Mode>(pool_, block_, bypass_.load(std::memory_order_relaxed),
                             ChannelLayout{stereoIn_, stereoOut_}, inputs, outputs, frames);
 }

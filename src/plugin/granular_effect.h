@@ -65,6 +65,7 @@ private:
 
     EngineSettings settings_;
     EngineSettingValues block_;  // the audio thread's: the set its blocks use
+    std::uint32_t seenSettings_ = EngineSettings::kNoneSeen;  // the mark of block_'s set
     GrainPool pool_;
     std::atomic<bool> bypass_{false};
     bool stereoIn_ = true;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine_test_support.h"
@@ -232,6 +233,36 @@ TEST_F(BlockTest, AccumulatingEntryAddsAndReplacingEntriesOverwrite) {
         ASSERT_NEAR(added.left[k], 0.25f + clean.left[k], 1e-6) << k;
         ASSERT_NEAR(added.right[k], 0.25f + clean.right[k], 1e-6) << k;
     }
+}
+
+// Hosts process in place: outputs that are the inputs, crossed over, or
+// one buffer for both channels get the bits of separate buffers (the last
+// channel written, the right, where both outputs are one).
+TEST_F(BlockTest, SharedBuffersGiveTheBitsOfSeparateOnes) {
+    const int frames = 6000, block = 100;
+    const auto in = engine_test::noiseInput<float>(frames);
+    enum class Sharing { None, InPlace, Crossed, OneOutput };
+    auto render = [&](Sharing sharing) {
+        auto fx = engine_test::makeEffect(9);
+        StereoBuffer<float> a = in, b(frames);
+        for (int done = 0; done < frames; done += block) {
+            float* ins[2] = {a.left.data() + done, a.right.data() + done};
+            float* outs[2] = {b.left.data() + done, b.right.data() + done};
+            if (sharing == Sharing::InPlace) outs[0] = ins[0], outs[1] = ins[1];
+            if (sharing == Sharing::Crossed) outs[0] = ins[1], outs[1] = ins[0];
+            if (sharing == Sharing::OneOutput) outs[1] = outs[0];
+            fx->processReplacing(ins, outs, block);
+        }
+        if (sharing == Sharing::Crossed) std::swap(a.left, a.right);
+        return sharing == Sharing::None || sharing == Sharing::OneOutput ? b : a;
+    };
+    const auto separate = render(Sharing::None);
+    const auto inPlace = render(Sharing::InPlace), crossed = render(Sharing::Crossed);
+    EXPECT_TRUE(sameBits(inPlace.left, separate.left));
+    EXPECT_TRUE(sameBits(inPlace.right, separate.right));
+    EXPECT_TRUE(sameBits(crossed.left, separate.left));
+    EXPECT_TRUE(sameBits(crossed.right, separate.right));
+    EXPECT_TRUE(sameBits(render(Sharing::OneOutput).left, separate.right));
 }
 
 TEST_F(BlockTest, SinglePrecisionEntryComputesInDouble) {

@@ -145,4 +145,34 @@ TEST(ParameterTest, RangeConversionFollowsTheSteps) {
     EXPECT_DOUBLE_EQ(free.toReal(0.123), -0.754);
 }
 
+// A block runs with the set applied last: a change between blocks reaches
+// the next one, the blocks after it keep it, and a reset takes the set as
+// it stands.
+TEST(ParameterTest, EachBlockRunsWithTheLastAppliedSet) {
+    Plugin p;
+    sprinz::GranularEffect& fx = effectOf(p);
+    p.dispatch(vst::effMainsChanged, 0, 1);
+    float in[32] = {}, out[2][32];
+    float* ins[2] = {in, in};
+    float* outs[2] = {out[0], out[1]};
+    auto block = [&] { p.effect()->processReplacing(p.effect(), ins, outs, 32); };
+    const struct {
+        float size, mix;  // normalised
+        bool reset;       // effMainsChanged off and on before the blocks
+    } steps[] = {{0.0f, 1.0f, false}, {1.0f, 0.25f, false}, {0.5f, 0.5f, true}, {0.5f, 0.5f, false}};
+    for (const auto& step : steps) {
+        p.set(sprinz::kSize, step.size);
+        p.set(sprinz::kMix, step.mix);
+        if (step.reset) {
+            p.dispatch(vst::effMainsChanged, 0, 0);
+            p.dispatch(vst::effMainsChanged, 0, 1);
+        }
+        for (int k = 0; k < 3; ++k) {
+            block();
+            EXPECT_EQ(fx.blockSettings().size, fx.realValue(sprinz::kSize));
+            EXPECT_EQ(fx.blockSettings().wet, fx.realValue(sprinz::kMix) * 0.01);
+        }
+    }
+}
+
 }  // namespace
