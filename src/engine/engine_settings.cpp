@@ -61,19 +61,12 @@ EngineSettingValues EngineSettings::snapshot() const {
     return v;
 }
 
-bool EngineSettings::read(EngineSettingValues& out) const {
-    const std::uint32_t before = sequence_.load(std::memory_order_acquire);
-    if ((before & 1u) != 0) return false;
-    out = snapshot();
-    // The loads in snapshot() are acquire loads, so this one cannot move
-    // ahead of them; a value from a set being applied brings its odd mark.
-    return sequence_.load(std::memory_order_acquire) == before;
-}
-
-bool EngineSettings::readInto(EngineSettingValues& out, std::uint32_t& seen) const {
+bool EngineSettings::readWhole(EngineSettingValues& out, std::uint32_t& seen) const {
     const std::uint32_t before = sequence_.load(std::memory_order_acquire);
     if ((before & 1u) != 0) return false;
     const EngineSettingValues v = snapshot();
+    // The loads in snapshot() are acquire loads, so this one cannot move
+    // ahead of them; a value from a set being applied brings its odd mark.
     if (sequence_.load(std::memory_order_acquire) != before) return false;
     out = v;
     seen = before;

@@ -48,22 +48,20 @@ public:
     // Every value as it is now, possibly from two sets when one is being
     // applied meanwhile.
     EngineSettingValues snapshot() const;
-    // One whole applied set into `out`; false, with `out` unspecified, when
-    // a set was being applied during the read. Never waits.
-    bool read(EngineSettingValues& out) const;
-    // As read(), for a reader that keeps the last set it read in `out`:
-    // false at once while no set has been applied since the read that left
-    // `seen`. `out` changes only when a whole set is read, which sets
-    // `seen` too. kNoneSeen (odd, never a whole set's mark) makes the next
-    // read a full one.
+    // One whole applied set into `out`, for a reader that keeps the last
+    // set it read there: false at once while no set has been applied since
+    // the read that left `seen`, and false when a set was being applied
+    // during the read. `out` changes only when a whole set is read, which
+    // sets `seen` too. kNoneSeen (odd, never a whole set's mark) makes the
+    // next read a full one. Never waits.
     static constexpr std::uint32_t kNoneSeen = 1;
     bool readChanged(EngineSettingValues& out, std::uint32_t& seen) const {
         if (sequence_.load(std::memory_order_acquire) == seen) return false;
-        return readInto(out, seen);
+        return readWhole(out, seen);
     }
 
 private:
-    bool readInto(EngineSettingValues& out, std::uint32_t& seen) const;
+    bool readWhole(EngineSettingValues& out, std::uint32_t& seen) const;
 
     std::atomic<std::uint32_t> sequence_{0};
     std::atomic<int> activeGrains_{0};

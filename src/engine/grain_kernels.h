@@ -79,17 +79,6 @@ struct GrainKernels {
     void play(bool highQuality, const PlayJob* jobs, int count) const {
         (highQuality ? playCubic : playLinear)(jobs, count);
     }
-    // One run from `phase` on, with no voice kept: answers the phase after
-    // the last sample and leaves the last sample's pair in last[0..1].
-    double play(bool highQuality, const double* pairs, int n, double phase, double step, double gain, double* sum,
-                int count, double* last) const {
-        PlayVoice voice{pairs, phase, step, gain, 0.0, {0.0, 0.0}, n, 0};
-        const PlayJob job{&voice, sum, count};
-        play(highQuality, &job, 1);
-        last[0] = voice.last[0];
-        last[1] = voice.last[1];
-        return voice.phase;
-    }
 };
 
 namespace grain_kernels {

@@ -207,6 +207,12 @@ inline double playSamples(const double* pairs, double size, int lastIndex, doubl
 template <class L, bool HighQuality>
 inline void playVoice(PlayVoice& voice, double* sum, int count) {
     constexpr int S = samplesPerPass<L>();
+    if (count <= 0) {
+        // Nothing played: nothing sounds after it (a playback that starts
+        // at the chunk's end).
+        voice.last[0] = voice.last[1] = 0.0;
+        return;
+    }
     const double* const pairs = voice.pairs;
     const double size = voice.n;
     const int lastIndex = voice.n - 1;

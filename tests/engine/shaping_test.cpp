@@ -20,6 +20,18 @@ namespace {
 
 using sprinz::GrainKernels;
 
+// One play run of a fresh voice through the job entry: answers the phase
+// after the last sample and leaves the last sample's pair in last[0..1].
+double playOnce(const GrainKernels& form, bool cubic, const double* pairs, int n, double phase, double step,
+                double gain, double* sum, int count, double* last) {
+    sprinz::PlayVoice voice{pairs, phase, step, gain, 0.0, {0.0, 0.0}, n, 0};
+    const sprinz::PlayJob job{&voice, sum, count};
+    form.play(cubic, &job, 1);
+    last[0] = voice.last[0];
+    last[1] = voice.last[1];
+    return voice.phase;
+}
+
 constexpr double kPi = 3.141592653589793;
 
 // A recording of n pairs laid out as the kernels read it, on a cache line,
@@ -175,7 +187,7 @@ std::vector<double> play(const GrainKernels& form, bool cubic, Pairs& p, int n, 
                          int count) {
     std::vector<double> sum(2 * static_cast<std::size_t>(count), 0.0), left(static_cast<std::size_t>(count));
     double last[2] = {};
-    const double after = form.play(cubic, p.at(), n, phase, step, 1.0, sum.data(), count, last);
+    const double after = playOnce(form, cubic, p.at(), n, phase, step, 1.0, sum.data(), count, last);
     double accumulated = phase;
     for (int k = 0; k < count; ++k) accumulated += step;
     EXPECT_EQ(after, accumulated);
@@ -209,7 +221,7 @@ TEST(ReadBackTest, FourSampleRecordingAtChosenPhases) {
             SCOPED_TRACE(testing::Message() << form->name << ", phase " << c.phase);
             for (bool cubic : {false, true}) {
                 double sum[2] = {}, last[2];
-                form->play(cubic, p.at(), 4, c.phase, 0.25, 1.0, sum, 1, last);
+                playOnce(*form, cubic, p.at(), 4, c.phase, 0.25, 1.0, sum, 1, last);
                 EXPECT_DOUBLE_EQ(sum[0], cubic ? c.cubic : c.linear) << "cubic " << cubic;
                 EXPECT_DOUBLE_EQ(sum[1], cubic ? -c.cubic : -c.linear) << "cubic " << cubic;
             }
@@ -237,6 +249,26 @@ TEST(ReadBackTest, RunsMatchTextbookCatmullRomAndLinearEverywhere) {
     }
 }
 
+// A job of no samples (a playback that starts at the chunk's end) adds
+// nothing, keeps the phase and leaves silence as the voice's last pair,
+// whatever the voice held before.
+TEST(ReadBackTest, APlayOfNoSamplesLeavesSilence) {
+    const std::vector<double> x = engine_test::noise(64, 3), y = engine_test::noise(64, 4);
+    for (const GrainKernels* form : engine_test::kernelForms())
+        for (bool cubic : {false, true}) {
+            SCOPED_TRACE(testing::Message() << form->name << ", cubic " << cubic);
+            Pairs p(x, y);
+            sprinz::PlayVoice voice{p.at(), 0.25, 1.0 / 64, 0.7, 0.0, {0.5, -0.5}, 64, 0};
+            double sum[2] = {};
+            const sprinz::PlayJob job{&voice, sum, 0};
+            form->play(cubic, &job, 1);
+            EXPECT_EQ(voice.phase, 0.25);
+            EXPECT_EQ(voice.last[0], 0.0);
+            EXPECT_EQ(voice.last[1], 0.0);
+            EXPECT_EQ(sum[0], 0.0);
+        }
+}
+
 // A voice played in pieces of many lengths gives the bits of one run, and
 // after every piece holds the phase the chain of additions reaches: the
 // count of equal additions it keeps from piece to piece never carries it
@@ -255,7 +287,7 @@ TEST(ReadBackTest, AVoicePlayedInPiecesMatchesOneRun) {
                 const int count = static_cast<int>(1.0 / step) - 1;
                 std::vector<double> whole(2 * static_cast<std::size_t>(count), 0.0), pieced(whole);
                 double last[2];
-                form->play(cubic, p.at(), 441, 0.0, step, 0.7, whole.data(), count, last);
+                playOnce(*form, cubic, p.at(), 441, 0.0, step, 0.7, whole.data(), count, last);
 
                 const sprinz::PlayVoice start{p.at(), 0.0, step, 0.7, 0.0, {0.0, 0.0}, 441, 0};
                 sprinz::PlayVoice voice = start;
