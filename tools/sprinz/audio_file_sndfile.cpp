@@ -139,7 +139,7 @@ public:
         return code;
     }
 
-    void startWriteBack() { platform::startWriteBack(file_); }
+    void startWriteBack() { writtenBack_ = platform::startWriteBack(file_, writtenBack_); }
 
     static SF_VIRTUAL_IO& calls() {
         static SF_VIRTUAL_IO io = {&length, &seek, &read, &write, &tell};
@@ -170,6 +170,7 @@ private:
 
     std::FILE* file_ = nullptr;
     std::unique_ptr<char[]> buffer_;
+    std::int64_t writtenBack_ = 0;  // where the next write-back starts
 };
 
 class SndReader : public AudioReader {
