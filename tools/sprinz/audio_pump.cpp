@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <initializer_list>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -51,8 +52,10 @@ public:
         thread_.join();
     }
 
-    void read(Span<Sample>& s) { post(Job::Read, s); }
-    void write(Span<Sample>& s) { post(Job::Write, s); }
+    void read(Span<Sample>& s) { post(s, Job::Read); }
+    // Writes the span, then refills it with the input after it: one post,
+    // so the worker is woken once and finds both jobs.
+    void writeThenRead(Span<Sample>& s) { post(s, Job::Write, Job::Read); }
 
     // Waits until every job on `s` is done; false once anything failed.
     bool wait(Span<Sample>& s) {
@@ -88,18 +91,23 @@ private:
         return !failed_;
     }
 
-    void post(Job job, Span<Sample>& s) {
+    template <typename... Jobs>
+    void post(Span<Sample>& s, Jobs... jobs) {
         if (inline_) {
-            if (failed_) return;
-            std::string why;
-            if (!run({job, &s}, why)) fail(job, why);
+            for (Job job : {jobs...}) {
+                if (failed_) return;
+                std::string why;
+                if (!run({job, &s}, why)) fail(job, why);
+            }
             return;
         }
         bool wake;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            ++s.jobs;
-            queue_.push_back({job, &s});
+            for (Job job : {jobs...}) {
+                ++s.jobs;
+                queue_.push_back({job, &s});
+            }
             wake = idle_;
         }
         if (wake) posted_.notify_one();
@@ -224,8 +232,7 @@ int pumpAudio(AudioReader& reader, AudioWriter& writer, PumpPins pins, int block
             const int frames = static_cast<int>(s.frames - at < block ? s.frames - at : block);
             if (!process(in.data(), out.data(), frames, error)) return kExitFailed;
         }
-        worker.write(s);
-        worker.read(s);
+        worker.writeThenRead(s);
     }
     if (!worker.drain()) {
         error = worker.error();
