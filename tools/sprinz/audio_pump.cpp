@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -15,16 +16,29 @@ namespace sprinz::tool {
 
 namespace {
 
+// Samples left as the allocator hands them out, not cleared: the pages are
+// first touched, and faulted in, by the file thread's first job on the
+// span, which writes every sample that is read later.
+template <typename T>
+struct Samples {
+    explicit Samples(std::size_t n) : values(new T[n]) {}
+    T* data() const { return values.get(); }
+    T& operator[](std::size_t i) const { return values[i]; }
+    std::unique_ptr<T[]> values;
+};
+
 // One span of the file: as the file holds it and as the effect's pins do.
 template <typename Sample>
 struct Span {
     Span(int frames, int channels, PumpPins pins)
-        : interleaved(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels)),
-          inputs(static_cast<std::size_t>(std::max(pins.inputs, 1)), std::vector<Sample>(static_cast<std::size_t>(frames))),
-          outputs(static_cast<std::size_t>(pins.outputs), std::vector<Sample>(static_cast<std::size_t>(frames))) {}
+        : interleaved(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels)), length(frames) {
+        for (int p = 0; p < std::max(pins.inputs, 1); ++p) inputs.emplace_back(static_cast<std::size_t>(frames));
+        for (int p = 0; p < pins.outputs; ++p) outputs.emplace_back(static_cast<std::size_t>(frames));
+    }
 
-    std::vector<double> interleaved;
-    std::vector<std::vector<Sample>> inputs, outputs;
+    Samples<double> interleaved;
+    std::vector<Samples<Sample>> inputs, outputs;
+    std::size_t length;  // frames each buffer holds
     std::int64_t frames = 0;
     int jobs = 0;  // reads and writes posted and not yet done
 };
@@ -148,7 +162,7 @@ private:
             const auto frames = static_cast<std::size_t>(s.frames);
             const int outputs = static_cast<int>(s.outputs.size());
             for (int c = 0; c < channels; ++c) {
-                const std::vector<Sample>& out = s.outputs[static_cast<std::size_t>(std::min(c, outputs - 1))];
+                const Samples<Sample>& out = s.outputs[static_cast<std::size_t>(std::min(c, outputs - 1))];
                 for (std::size_t f = 0; f < frames; ++f)
                     s.interleaved[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] = out[f];
             }
@@ -167,16 +181,16 @@ private:
         ended_ = s.frames == 0;
         const auto frames = static_cast<std::size_t>(s.frames);
         for (std::size_t pin = 0; pin < s.inputs.size(); ++pin) {
-            std::vector<Sample>& in = s.inputs[pin];
+            Samples<Sample>& in = s.inputs[pin];
             if (pin >= static_cast<std::size_t>(channels)) {
-                std::fill(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(frames), Sample(0));
+                std::fill(in.data(), in.data() + frames, Sample(0));
                 continue;
             }
             for (std::size_t f = 0; f < frames; ++f)
                 in[f] = static_cast<Sample>(
                     s.interleaved[f * static_cast<std::size_t>(channels) + pin]);
         }
-        for (std::vector<Sample>& out : s.outputs) std::fill(out.begin(), out.end(), Sample(0));
+        for (Samples<Sample>& out : s.outputs) std::fill(out.data(), out.data() + s.length, Sample(0));
         return true;
     }
 
