@@ -70,47 +70,50 @@ struct PumpCase {
 // Each output pin gets its input pin negated, plus the block's first frame
 // number times 1e6 so that a block cut or carried wrongly shows.
 TEST(AudioPump, CarriesEveryBlockInOrderAndStopsAtTheFirstFailure) {
-    const PumpCase cases[] = {
-        {"empty input", 0, 64, -1, -1, -1, kExitOk, ""},
-        {"one short block", 10, 64, -1, -1, -1, kExitOk, ""},
-        {"spans of whole blocks and a short last one", 3 * kPumpFrames + 5, 500, -1, -1, -1, kExitOk, ""},
-        {"read fails in the third span", 5 * kPumpFrames, 512, 2 * kPumpFrames, -1, -1, kExitFailed,
-         "cannot read in.wav: bad sector"},
-        {"write fails at the second span", 5 * kPumpFrames, 512, -1, kPumpFrames, -1, kExitFailed,
-         "cannot write out.wav: disk full"},
-        {"processing fails", 5 * kPumpFrames, 512, -1, -1, 3 * kPumpFrames, kExitFailed, "the effect gave up"},
-    };
-    for (const FileThread thread : {FileThread::WhenSpare, FileThread::Never})
-    for (const PumpCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        SCOPED_TRACE(thread == FileThread::Never ? "inline" : "on a thread");
-        MemoryReader reader(c.frames, c.readFailsAt);
-        MemoryWriter writer(c.writeFailsAt);
-        std::int64_t processed = 0;
-        std::vector<int> sizes;
-        const ProcessBlock<float> negate = [&](float** in, float** out, int frames, std::string& error) {
-            if (c.processFailsAt >= 0 && processed >= c.processFailsAt) {
-                error = "the effect gave up";
-                return false;
-            }
-            for (int p = 0; p < 2; ++p)
-                for (int f = 0; f < frames; ++f) {
-                    EXPECT_EQ(out[p][f], 0.0f);
-                    out[p][f] = -in[p][f];
-                }
-            processed += frames;
-            sizes.push_back(frames);
-            return true;
+    for (const FileThread thread : {FileThread::WhenSpare, FileThread::Never}) {
+        // The span a file thread takes; inline the same frames make more spans.
+        const std::int64_t span = thread == FileThread::Never ? kPumpFrames : kThreadPumpFrames;
+        const PumpCase cases[] = {
+            {"empty input", 0, 64, -1, -1, -1, kExitOk, ""},
+            {"one short block", 10, 64, -1, -1, -1, kExitOk, ""},
+            {"spans of whole blocks and a short last one", 3 * span + 5, 500, -1, -1, -1, kExitOk, ""},
+            {"read fails in the third span", 5 * span, 512, 2 * span, -1, -1, kExitFailed,
+             "cannot read in.wav: bad sector"},
+            {"write fails at the second span", 5 * span, 512, -1, span, -1, kExitFailed,
+             "cannot write out.wav: disk full"},
+            {"processing fails", 5 * span, 512, -1, -1, 3 * span, kExitFailed, "the effect gave up"},
         };
-        std::string error;
-        EXPECT_EQ(pumpAudio<float>(reader, writer, {2, 2}, c.block, negate, "in.wav", "out.wav", error, thread),
-                  c.status);
-        EXPECT_EQ(error, c.error);
-        if (c.status != kExitOk) continue;
-        for (std::size_t k = 0; k + 1 < sizes.size(); ++k) ASSERT_EQ(sizes[k], c.block);
-        ASSERT_EQ(writer.samples.size(), static_cast<std::size_t>(2 * c.frames));
-        for (std::size_t i = 0; i < writer.samples.size(); ++i)
-            ASSERT_EQ(writer.samples[i], -static_cast<double>(static_cast<float>(i))) << "sample " << i;
+        for (const PumpCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(thread == FileThread::Never ? "inline" : "on a thread");
+            MemoryReader reader(c.frames, c.readFailsAt);
+            MemoryWriter writer(c.writeFailsAt);
+            std::int64_t processed = 0;
+            std::vector<int> sizes;
+            const ProcessBlock<float> negate = [&](float** in, float** out, int frames, std::string& error) {
+                if (c.processFailsAt >= 0 && processed >= c.processFailsAt) {
+                    error = "the effect gave up";
+                    return false;
+                }
+                for (int p = 0; p < 2; ++p)
+                    for (int f = 0; f < frames; ++f) {
+                        EXPECT_EQ(out[p][f], 0.0f);
+                        out[p][f] = -in[p][f];
+                    }
+                processed += frames;
+                sizes.push_back(frames);
+                return true;
+            };
+            std::string error;
+            EXPECT_EQ(pumpAudio<float>(reader, writer, {2, 2}, c.block, negate, "in.wav", "out.wav", error, thread),
+                      c.status);
+            EXPECT_EQ(error, c.error);
+            if (c.status != kExitOk) continue;
+            for (std::size_t k = 0; k + 1 < sizes.size(); ++k) ASSERT_EQ(sizes[k], c.block);
+            ASSERT_EQ(writer.samples.size(), static_cast<std::size_t>(2 * c.frames));
+            for (std::size_t i = 0; i < writer.samples.size(); ++i)
+                ASSERT_EQ(writer.samples[i], -static_cast<double>(static_cast<float>(i))) << "sample " << i;
+        }
     }
 }
 
@@ -150,6 +153,7 @@ TEST(AudioPump, SpansHoldWholeBlocks) {
     EXPECT_EQ(pumpSpan(512), kPumpFrames);
     EXPECT_EQ(pumpSpan(1000), kPumpFrames / 1000 * 1000);
     EXPECT_EQ(pumpSpan(kPumpFrames * 2), kPumpFrames * 2);
+    EXPECT_EQ(pumpSpan(1000, kThreadPumpFrames), kThreadPumpFrames / 1000 * 1000);
 }
 
 }  // namespace

@@ -217,16 +217,16 @@ private:
 
 }  // namespace
 
-int pumpSpan(int block) { return block >= kPumpFrames ? block : kPumpFrames / block * block; }
+int pumpSpan(int block, int frames) { return block >= frames ? block : frames / block * block; }
 
 template <typename Sample>
 int pumpAudio(AudioReader& reader, AudioWriter& writer, PumpPins pins, int block, const ProcessBlock<Sample>& process,
               const std::string& inputName, const std::string& outputName, std::string& error, FileThread thread) {
-    const int span = pumpSpan(block);
+    const bool runInline = thread == FileThread::Never || platform::processorsAvailable() < 2;
+    const int span = pumpSpan(block, runInline ? kPumpFrames : kThreadPumpFrames);
     const int channels = reader.info().channels;
     Span<Sample> spans[2] = {{span, channels, pins}, {span, channels, pins}};
-    FileWorker<Sample> worker(reader, writer, span, inputName, outputName,
-                              thread == FileThread::Never || platform::processorsAvailable() < 2);
+    FileWorker<Sample> worker(reader, writer, span, inputName, outputName, runInline);
     std::vector<Sample*> in(spans[0].inputs.size()), out(spans[0].outputs.size());
     // Two spans take turns: while one is processed here, the other is
     // written and then refilled with the input after it.
