@@ -125,8 +125,12 @@ public:
     std::string open(const std::string& path, bool write) {
         file_ = std::fopen(path.c_str(), write ? "wb+" : "rb");
         if (file_ == nullptr) return std::strerror(errno);
+        writing_ = write;
         buffer_.reset(new char[kBuffer]);
         std::setvbuf(file_, buffer_.get(), _IOFBF, kBuffer);
+        // Only after a seek does the stream know where it is: then it tells
+        // the position and seeks within its buffer without the system.
+        if (fseeko(file_, 0, SEEK_SET) != 0) return std::strerror(errno);
         return "";
     }
 
@@ -147,30 +151,60 @@ public:
     }
 
 private:
-    static std::FILE* of(void* self) { return static_cast<BufferedFile*>(self)->file_; }
+    static BufferedFile& of(void* self) { return *static_cast<BufferedFile*>(self); }
     static sf_count_t length(void* self) {
-        std::FILE* f = of(self);
-        std::fflush(f);
+        std::FILE* f = of(self).file_;
+        // A written file's size counts what is still in the buffer; flushing
+        // a read one would drop its buffer.
+        if (of(self).writing_) std::fflush(f);
         struct stat st;
         return fstat(fileno(f), &st) == 0 ? static_cast<sf_count_t>(st.st_size) : -1;
     }
+    // A seek only says where the next read or write happens. The library
+    // looks at the end of the file and comes back, or writes the header
+    // and goes to the end to close; done at once, each of those seeks would
+    // drop the buffer, and the next read would fill it again.
     static sf_count_t seek(sf_count_t offset, int whence, void* self) {
-        std::FILE* f = of(self);
-        if (fseeko(f, static_cast<off_t>(offset), whence) != 0) return -1;
-        return static_cast<sf_count_t>(ftello(f));
+        BufferedFile& b = of(self);
+        sf_count_t base = 0;
+        if (whence == SEEK_CUR) {
+            base = tell(self);
+        } else if (whence == SEEK_END) {
+            base = length(self);
+        } else if (whence != SEEK_SET) {
+            return -1;
+        }
+        if (base < 0 || offset < -base) return -1;
+        b.seekTo_ = base + offset;
+        return b.seekTo_;
+    }
+    // Makes a seek asked for happen; false when it cannot.
+    bool settle() {
+        if (seekTo_ < 0) return true;
+        const bool ok = fseeko(file_, static_cast<off_t>(seekTo_), SEEK_SET) == 0;
+        seekTo_ = -1;
+        return ok;
     }
     static sf_count_t read(void* ptr, sf_count_t count, void* self) {
-        return count <= 0 ? 0 : static_cast<sf_count_t>(std::fread(ptr, 1, static_cast<std::size_t>(count), of(self)));
+        BufferedFile& b = of(self);
+        if (count <= 0 || !b.settle()) return 0;
+        return static_cast<sf_count_t>(std::fread(ptr, 1, static_cast<std::size_t>(count), b.file_));
     }
     static sf_count_t write(const void* ptr, sf_count_t count, void* self) {
-        return count <= 0 ? 0
-                          : static_cast<sf_count_t>(std::fwrite(ptr, 1, static_cast<std::size_t>(count), of(self)));
+        BufferedFile& b = of(self);
+        if (count <= 0 || !b.settle()) return 0;
+        return static_cast<sf_count_t>(std::fwrite(ptr, 1, static_cast<std::size_t>(count), b.file_));
     }
-    static sf_count_t tell(void* self) { return static_cast<sf_count_t>(ftello(of(self))); }
+    static sf_count_t tell(void* self) {
+        const BufferedFile& b = of(self);
+        return b.seekTo_ >= 0 ? b.seekTo_ : static_cast<sf_count_t>(ftello(b.file_));
+    }
 
     std::FILE* file_ = nullptr;
     std::unique_ptr<char[]> buffer_;
     std::int64_t writtenBack_ = 0;  // where the next write-back starts
+    sf_count_t seekTo_ = -1;        // a seek not made yet, or -1
+    bool writing_ = false;
 };
 
 class SndReader : public AudioReader {
