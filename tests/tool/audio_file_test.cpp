@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ TEST(AudioFile, EveryTypeWrittenInSpansReadsBackWhole) {
         {"spans.wav", SampleFormat::Float, 2}, {"spans.aiff", SampleFormat::Pcm24, 1},
         {"spans.caf", SampleFormat::Double, 2}, {"spans.w64", SampleFormat::Pcm16, 2},
         {"spans.rf64", SampleFormat::Float, 1}, {"spans.flac", SampleFormat::Pcm16, 2},
+        {"spans16.wav", SampleFormat::Pcm16, 1},
     };
     // Three spans, the last short, each more than a page and not a whole
     // number of them.
@@ -61,6 +63,16 @@ TEST(AudioFile, EveryTypeWrittenInSpansReadsBackWhole) {
         EXPECT_EQ(got, 11234) << error;
         back.resize(all.size());
         EXPECT_EQ(back, all);
+        reader.reset();
+
+        // 16-bit values, where the backend gives them, mean what read gives.
+        reader = openAudioReader(row.name, error);
+        ASSERT_TRUE(reader) << error;
+        if (reader->reads16()) {
+            std::vector<std::int16_t> values(all.size());
+            EXPECT_EQ(reader->read16(values.data(), 11234, error), 11234) << error;
+            for (std::size_t i = 0; i < all.size(); ++i) ASSERT_EQ(values[i] / 32768.0, all[i]) << i;
+        }
         reader.reset();
         std::remove(row.name);
     }

@@ -40,6 +40,15 @@ public:
     // Reads up to `frames` interleaved frames, PCM scaled to -1..1. Answers
     // the frames read (0 at the end) or -1 with `error` set.
     virtual std::int64_t read(double* interleaved, std::int64_t frames, std::string& error) = 0;
+    // Whether read16 may be called: 16-bit PCM whose stored values the
+    // backend hands out as they are, each value v meaning exactly the
+    // v / 32768 that read answers. Either read may follow the other.
+    virtual bool reads16() const { return false; }
+    // As read, the 16-bit values themselves.
+    virtual std::int64_t read16(std::int16_t* /*interleaved*/, std::int64_t /*frames*/, std::string& error) {
+        error = "no 16-bit reads";
+        return -1;
+    }
 };
 
 class AudioWriter {

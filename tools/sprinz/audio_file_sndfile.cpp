@@ -232,7 +232,24 @@ public:
     const AudioInfo& info() const override { return info_; }
 
     std::int64_t read(double* interleaved, std::int64_t frames, std::string& error) override {
-        const sf_count_t got = sf_readf_double(file_, interleaved, frames);
+        return checked(sf_readf_double(file_, interleaved, frames), frames, error);
+    }
+
+    // The plain PCM types, whose 16-bit reads copy the stored values and
+    // whose double reads scale them by 1 / 32768.
+    bool reads16() const override {
+        const int major = info_.backendFormat & SF_FORMAT_TYPEMASK;
+        return info_.format == SampleFormat::Pcm16 &&
+               (major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX || major == SF_FORMAT_AIFF ||
+                major == SF_FORMAT_W64 || major == SF_FORMAT_RF64 || major == SF_FORMAT_CAF);
+    }
+
+    std::int64_t read16(std::int16_t* interleaved, std::int64_t frames, std::string& error) override {
+        return checked(sf_readf_short(file_, interleaved, frames), frames, error);
+    }
+
+private:
+    std::int64_t checked(sf_count_t got, std::int64_t frames, std::string& error) {
         if (got < frames && sf_error(file_) != SF_ERR_NO_ERROR) {
             error = sf_strerror(file_);
             return -1;
@@ -240,7 +257,6 @@ public:
         return got;
     }
 
-private:
     BufferedFile stream_;  // outlives the library's handle on it
     SNDFILE* file_ = nullptr;
     AudioInfo info_;

@@ -30,14 +30,19 @@ struct Samples {
 // One span of the file: as the file holds it and as the effect's pins do.
 template <typename Sample>
 struct Span {
-    Span(int frames, int channels, PumpPins pins)
-        : interleaved(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels)), length(frames) {
+    // With `as16`, the file comes as 16-bit values (AudioReader::reads16).
+    Span(int frames, int channels, PumpPins pins, bool as16)
+        : interleaved(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels)),
+          interleaved16(as16 ? static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels) : 0),
+          as16(as16), length(frames) {
         for (int p = 0; p < std::max(pins.inputs, 1); ++p) inputs.emplace_back(static_cast<std::size_t>(frames));
         for (int p = 0; p < pins.outputs; ++p) outputs.emplace_back(static_cast<std::size_t>(frames));
     }
 
     Samples<double> interleaved;
+    Samples<std::int16_t> interleaved16;  // the input, when it comes as 16-bit values
     std::vector<Samples<Sample>> inputs, outputs;
+    bool as16;
     std::size_t length;  // frames each buffer holds
     std::int64_t frames = 0;
     int jobs = 0;  // reads and writes posted and not yet done
@@ -173,22 +178,30 @@ private:
             if (!inline_) writer_.startWriteBack();
             return true;
         }
-        s.frames = ended_ ? 0 : reader_.read(s.interleaved.data(), span_, why);
+        const bool as16 = s.as16;
+        s.frames = ended_ ? 0
+                   : as16 ? reader_.read16(s.interleaved16.data(), span_, why)
+                          : reader_.read(s.interleaved.data(), span_, why);
         if (s.frames < 0) {
             s.frames = 0;
             return false;
         }
         ended_ = s.frames == 0;
         const auto frames = static_cast<std::size_t>(s.frames);
+        const auto step = static_cast<std::size_t>(channels);
         for (std::size_t pin = 0; pin < s.inputs.size(); ++pin) {
-            Samples<Sample>& in = s.inputs[pin];
-            if (pin >= static_cast<std::size_t>(channels)) {
-                std::fill(in.data(), in.data() + frames, Sample(0));
-                continue;
+            Sample* const in = s.inputs[pin].data();
+            if (pin >= step) {
+                std::fill(in, in + frames, Sample(0));
+            } else if (as16) {
+                // v / 32768 is exact in either type, so this is the value
+                // read() gives, rounded once.
+                const std::int16_t* const from = s.interleaved16.data() + pin;
+                for (std::size_t f = 0; f < frames; ++f) in[f] = static_cast<Sample>(from[f * step]) * Sample(1.0 / 32768.0);
+            } else {
+                const double* const from = s.interleaved.data() + pin;
+                for (std::size_t f = 0; f < frames; ++f) in[f] = static_cast<Sample>(from[f * step]);
             }
-            for (std::size_t f = 0; f < frames; ++f)
-                in[f] = static_cast<Sample>(
-                    s.interleaved[f * static_cast<std::size_t>(channels) + pin]);
         }
         for (Samples<Sample>& out : s.outputs) std::fill(out.data(), out.data() + s.length, Sample(0));
         return true;
@@ -225,7 +238,8 @@ int pumpAudio(AudioReader& reader, AudioWriter& writer, PumpPins pins, int block
     const bool runInline = thread == FileThread::Never || platform::processorsAvailable() < 2;
     const int span = pumpSpan(block, runInline ? kPumpFrames : kThreadPumpFrames);
     const int channels = reader.info().channels;
-    Span<Sample> spans[2] = {{span, channels, pins}, {span, channels, pins}};
+    const bool as16 = reader.reads16();
+    Span<Sample> spans[2] = {{span, channels, pins, as16}, {span, channels, pins, as16}};
     FileWorker<Sample> worker(reader, writer, span, inputName, outputName, runInline);
     std::vector<Sample*> in(spans[0].inputs.size()), out(spans[0].outputs.size());
     // Two spans take turns: while one is processed here, the other is
