@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "options.h"
@@ -147,6 +149,53 @@ TEST(AudioPump, MapsPinsToChannels) {
         EXPECT_EQ(both.samples[2 * f], static_cast<double>(2 * f + 1));
         EXPECT_EQ(both.samples[2 * f + 1], static_cast<double>(2 * f + 1));
     }
+}
+
+std::vector<unsigned char> bytesOf(const char* path) {
+    std::vector<unsigned char> bytes;
+    if (std::FILE* f = std::fopen(path, "rb")) {
+        for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<unsigned char>(c));
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+// Floats, signalling NaNs among them, reach a float file with the bytes
+// they would have as doubles, whichever way the backend takes them.
+TEST(AudioPump, FloatOutputGivesTheBytesOfItsDoubles) {
+    const std::uint32_t patterns[] = {0x7F801234u, 0xFFA00001u, 0x7FC00000u, 0x7F800000u, 0x00000001u,
+                                      0x80000000u, 0x7149F2CAu, 0x3F7FFFFFu, 0xBF800000u};
+    AudioInfo like;
+    like.channels = 2;
+    like.sampleRate = 44100;
+    like.format = SampleFormat::Float;
+    std::string error;
+    auto writer = createAudioWriter("pump_float.wav", "pump_float.wav", like, SampleFormat::Float, error);
+    ASSERT_TRUE(writer) << error;
+    MemoryReader reader(2 * kThreadPumpFrames + 77, -1);
+    std::vector<double> written;  // as doubles, interleaved
+    const ProcessBlock<float> special = [&](float**, float** out, int frames, std::string&) {
+        for (int f = 0; f < frames; ++f) {
+            for (int p = 0; p < 2; ++p) {
+                const std::size_t k = (written.size() * 7 + static_cast<std::size_t>(f)) % 9;
+                std::memcpy(&out[p][f], &patterns[k], sizeof(float));
+            }
+            for (int p = 0; p < 2; ++p) written.push_back(static_cast<double>(out[p][f]));
+        }
+        return true;
+    };
+    ASSERT_EQ(pumpAudio<float>(reader, *writer, {2, 2}, 512, special, "in.wav", "pump_float.wav", error), kExitOk)
+        << error;
+    ASSERT_TRUE(writer->finish(error)) << error;
+    auto reference = createAudioWriter("pump_double.wav", "pump_double.wav", like, SampleFormat::Float, error);
+    ASSERT_TRUE(reference) << error;
+    ASSERT_TRUE(reference->write(written.data(), static_cast<std::int64_t>(written.size() / 2), error)) << error;
+    ASSERT_TRUE(reference->finish(error)) << error;
+    const std::vector<unsigned char> ours = bytesOf("pump_float.wav");
+    EXPECT_GT(ours.size(), written.size() * 4);
+    EXPECT_TRUE(ours == bytesOf("pump_double.wav"));
+    std::remove("pump_float.wav");
+    std::remove("pump_double.wav");
 }
 
 TEST(AudioPump, SpansHoldWholeBlocks) {

@@ -57,6 +57,16 @@ public:
     virtual SampleFormat format() const = 0;
     // Writes interleaved frames; PCM is clipped to its range.
     virtual bool write(const double* interleaved, std::int64_t frames, std::string& error) = 0;
+    // Whether write32 may be called: 32-bit float samples that the backend
+    // stores as given, so that a float written there gives the bytes that
+    // the same value gives through write. Either write may follow the other.
+    virtual bool writes32() const { return false; }
+    // As write, from floats; a NaN must come quiet, as it would through a
+    // double.
+    virtual bool write32(const float* /*interleaved*/, std::int64_t /*frames*/, std::string& error) {
+        error = "no 32-bit writes";
+        return false;
+    }
     // Asks the system to start writing out what is written so far, so that
     // finishing and moving the file has less to do; an error shows later.
     virtual void startWriteBack() {}

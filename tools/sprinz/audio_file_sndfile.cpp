@@ -207,6 +207,14 @@ private:
     bool writing_ = false;
 };
 
+// The types that store PCM and float samples as they are, where the
+// library's 16-bit reads and float writes copy them, with its byte order.
+bool plainPcm(int format) {
+    const int major = format & SF_FORMAT_TYPEMASK;
+    return major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX || major == SF_FORMAT_AIFF || major == SF_FORMAT_W64 ||
+           major == SF_FORMAT_RF64 || major == SF_FORMAT_CAF;
+}
+
 class SndReader : public AudioReader {
 public:
     ~SndReader() override {
@@ -237,12 +245,7 @@ public:
 
     // The plain PCM types, whose 16-bit reads copy the stored values and
     // whose double reads scale them by 1 / 32768.
-    bool reads16() const override {
-        const int major = info_.backendFormat & SF_FORMAT_TYPEMASK;
-        return info_.format == SampleFormat::Pcm16 &&
-               (major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX || major == SF_FORMAT_AIFF ||
-                major == SF_FORMAT_W64 || major == SF_FORMAT_RF64 || major == SF_FORMAT_CAF);
-    }
+    bool reads16() const override { return info_.format == SampleFormat::Pcm16 && plainPcm(info_.backendFormat); }
 
     std::int64_t read16(std::int16_t* interleaved, std::int64_t frames, std::string& error) override {
         return checked(sf_readf_short(file_, interleaved, frames), frames, error);
@@ -279,6 +282,7 @@ public:
         file_ = sf_open_virtual(&BufferedFile::calls(), SFM_WRITE, &info, &stream_);
         if (file_ == nullptr) return sf_strerror(nullptr);
         format_ = fromSubtype(format);
+        plain_ = plainPcm(format);
         // Saturate instead of wrapping around; and no PEAK chunk, whose time
         // stamp would make two identical renders differ.
         sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
@@ -290,6 +294,16 @@ public:
 
     bool write(const double* interleaved, std::int64_t frames, std::string& error) override {
         if (sf_writef_double(file_, interleaved, frames) != frames) {
+            error = sf_strerror(file_);
+            return false;
+        }
+        return true;
+    }
+
+    bool writes32() const override { return format_ == SampleFormat::Float && plain_; }
+
+    bool write32(const float* interleaved, std::int64_t frames, std::string& error) override {
+        if (sf_writef_float(file_, interleaved, frames) != frames) {
             error = sf_strerror(file_);
             return false;
         }
@@ -317,6 +331,7 @@ private:
     BufferedFile stream_;  // outlives the library's handle on it
     SNDFILE* file_ = nullptr;
     SampleFormat format_ = SampleFormat::Other;
+    bool plain_ = false;
 };
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "options.h"
@@ -27,22 +30,35 @@ struct Samples {
     std::unique_ptr<T[]> values;
 };
 
+// A float as it reaches the file through a double: a NaN made quiet.
+inline float asWritten(float x) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    if ((bits & 0x7F800000u) == 0x7F800000u && (bits & 0x007FFFFFu) != 0) bits |= 0x00400000u;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+inline float asWritten(double x) { return static_cast<float>(x); }  // never called: floats only
+
 // One span of the file: as the file holds it and as the effect's pins do.
 template <typename Sample>
 struct Span {
-    // With `as16`, the file comes as 16-bit values (AudioReader::reads16).
-    Span(int frames, int channels, PumpPins pins, bool as16)
+    // With `as16`, the file comes as 16-bit values (AudioReader::reads16);
+    // with `as32`, it goes as floats (AudioWriter::writes32).
+    Span(int frames, int channels, PumpPins pins, bool as16, bool as32)
         : interleaved(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels)),
           interleaved16(as16 ? static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels) : 0),
-          as16(as16), length(frames) {
+          interleaved32(as32 ? static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels) : 0),
+          as16(as16), as32(as32), length(frames) {
         for (int p = 0; p < std::max(pins.inputs, 1); ++p) inputs.emplace_back(static_cast<std::size_t>(frames));
         for (int p = 0; p < pins.outputs; ++p) outputs.emplace_back(static_cast<std::size_t>(frames));
     }
 
     Samples<double> interleaved;
     Samples<std::int16_t> interleaved16;  // the input, when it comes as 16-bit values
+    Samples<float> interleaved32;         // the output, when it goes as floats
     std::vector<Samples<Sample>> inputs, outputs;
-    bool as16;
+    bool as16, as32;
     std::size_t length;  // frames each buffer holds
     std::int64_t frames = 0;
     int jobs = 0;  // reads and writes posted and not yet done
@@ -165,13 +181,20 @@ private:
         if (p.job == Job::Write) {
             if (s.frames == 0) return true;
             const auto frames = static_cast<std::size_t>(s.frames);
+            const auto step = static_cast<std::size_t>(channels);
             const int outputs = static_cast<int>(s.outputs.size());
             for (int c = 0; c < channels; ++c) {
-                const Samples<Sample>& out = s.outputs[static_cast<std::size_t>(std::min(c, outputs - 1))];
-                for (std::size_t f = 0; f < frames; ++f)
-                    s.interleaved[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] = out[f];
+                const Sample* const out = s.outputs[static_cast<std::size_t>(std::min(c, outputs - 1))].data();
+                const auto at = static_cast<std::size_t>(c);
+                if (s.as32) {
+                    for (std::size_t f = 0; f < frames; ++f) s.interleaved32[f * step + at] = asWritten(out[f]);
+                } else {
+                    for (std::size_t f = 0; f < frames; ++f) s.interleaved[f * step + at] = out[f];
+                }
             }
-            if (!writer_.write(s.interleaved.data(), s.frames, why)) return false;
+            if (s.as32 ? !writer_.write32(s.interleaved32.data(), s.frames, why)
+                       : !writer_.write(s.interleaved.data(), s.frames, why))
+                return false;
             // On a thread of its own, the file's blocks find their place on
             // disk here, beside the effect, rather than all at once at the
             // end; inline that would only move the wait.
@@ -239,7 +262,8 @@ int pumpAudio(AudioReader& reader, AudioWriter& writer, PumpPins pins, int block
     const int span = pumpSpan(block, runInline ? kPumpFrames : kThreadPumpFrames);
     const int channels = reader.info().channels;
     const bool as16 = reader.reads16();
-    Span<Sample> spans[2] = {{span, channels, pins, as16}, {span, channels, pins, as16}};
+    const bool as32 = std::is_same<Sample, float>::value && writer.writes32();
+    Span<Sample> spans[2] = {{span, channels, pins, as16, as32}, {span, channels, pins, as16, as32}};
     FileWorker<Sample> worker(reader, writer, span, inputName, outputName, runInline);
     std::vector<Sample*> in(spans[0].inputs.size()), out(spans[0].outputs.size());
     // Two spans take turns: while one is processed here, the other is
