@@ -46,7 +46,7 @@ struct Span {
     // With `as16`, the file comes as 16-bit values (AudioReader::reads16);
     // with `as32`, it goes as floats (AudioWriter::writes32).
     Span(int frames, int channels, PumpPins pins, bool as16, bool as32)
-        : interleaved(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels)),
+        : interleaved(as16 && as32 ? 0 : static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels)),
           interleaved16(as16 ? static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels) : 0),
           interleaved32(as32 ? static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels) : 0),
           as16(as16), as32(as32), length(frames) {
@@ -54,7 +54,7 @@ struct Span {
         for (int p = 0; p < pins.outputs; ++p) outputs.emplace_back(static_cast<std::size_t>(frames));
     }
 
-    Samples<double> interleaved;
+    Samples<double> interleaved;          // the file's frames as doubles, unless both below
     Samples<std::int16_t> interleaved16;  // the input, when it comes as 16-bit values
     Samples<float> interleaved32;         // the output, when it goes as floats
     std::vector<Samples<Sample>> inputs, outputs;
