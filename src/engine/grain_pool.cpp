@@ -36,7 +36,12 @@ void GrainPool::initialise(double sampleRate) {
     historyPairs_ = 1;
     while (historyPairs_ < capacity + 2 * kChunk) historyPairs_ *= 2;
     const std::size_t tables = perTable * (WindowTables::kShared + kGrainCount);
-    const bool ok = memory_.allocate(perGrain * kGrainCount + tables + 2 * static_cast<std::size_t>(historyPairs_));
+    const std::size_t doubles = perGrain * kGrainCount + tables + 2 * static_cast<std::size_t>(historyPairs_);
+    // Memory of this size that has not been run on since it was zeroed is
+    // zero still: a host's rate that matches the constructor's costs no
+    // second pass over it.
+    const bool ok = (memoryZero_ && memory_.size() == doubles) || memory_.allocate(doubles);
+    memoryZero_ = ok;
     double* const memory = ok ? memory_.data() : nullptr;
     history_ = ok ? memory + perGrain * kGrainCount + tables : nullptr;
     kernels_ = &grain_kernels::chosen();
@@ -89,6 +94,7 @@ void GrainPool::setKey(int grain, std::int64_t key) {
 
 int GrainPool::run(int frames, const EngineSettingValues& settings) {
     if (frames > kChunk) frames = kChunk;
+    memoryZero_ = false;  // only a run writes into the memory
     if (!keysValid_ || settings.activeGrains != active_) activate(settings.activeGrains);
     const int done = schedule(frames, settings);
     render(done, settings.highQuality);

@@ -114,6 +114,7 @@ private:
 
     Grain grains_[kGrainCount];
     AlignedBuffer memory_;
+    bool memoryZero_ = false;  // allocated and zeroed, and no run since
     alignas(AlignedBuffer::kAlignment) double input_[2 * kChunk] = {};
     alignas(AlignedBuffer::kAlignment) double sum_[2 * kChunk] = {};
     const GrainKernels* kernels_ = &grain_kernels::chosen();

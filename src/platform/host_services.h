@@ -2,6 +2,7 @@
 // the terminal, writing out and replacing a file.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 namespace platform {
@@ -33,9 +34,13 @@ bool stderrIsTerminal();
 int processorsAvailable();
 
 // Passes what `file` holds back to the system and asks it to begin writing
-// the file out without waiting for that: a file replaced or closed later
-// then has little left to write at that moment.
-void startWriteBack(std::FILE* file);
+// out the part from byte `from` to the end of what is written, without
+// waiting for that: a file replaced or closed later then has little left to
+// write at that moment. Answers where the next call on the file should
+// start: where this one's part ended, on a whole page, since the page
+// written last is usually written again. Call it on a file written from its
+// start, with 0 the first time.
+std::int64_t startWriteBack(std::FILE* file, std::int64_t from);
 
 // Moves `from` over `to`, replacing it; false when that fails.
 bool replaceFile(const char* from, const char* to);

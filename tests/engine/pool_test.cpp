@@ -46,6 +46,20 @@ TEST(PoolTest, SetUpLeavesEveryGrainWaitingWithItsOwnDraw) {
     }
 }
 
+TEST(PoolTest, SetUpAgainAtTheSameRateAfterARunClearsTheRecordings) {
+    auto fx = engine_test::makeEffect(12);
+    fx->writeParameter(sprinz::kGrains, 1.0);
+    run(*fx, 6000);
+    int recorded = 0;
+    for (int i = 0; i < 50; ++i)
+        for (double v : fx->grain(i).recording(0)) recorded += v != 0.0 ? 1 : 0;
+    ASSERT_GT(recorded, 0);
+    fx->setSampleRate(44100.0f);
+    for (int i = 0; i < 50; ++i)
+        for (int channel = 0; channel < 2; ++channel)
+            for (double v : fx->grain(i).recording(channel)) ASSERT_EQ(v, 0.0) << i;
+}
+
 TEST(PoolTest, OnlyGrainsBelowTheActiveCountStartFromWaiting) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "options.h"
@@ -70,47 +72,50 @@ struct PumpCase {
 // Each output pin gets its input pin negated, plus the block's first frame
 // number times 1e6 so that a block cut or carried wrongly shows.
 TEST(AudioPump, CarriesEveryBlockInOrderAndStopsAtTheFirstFailure) {
-    const PumpCase cases[] = {
-        {"empty input", 0, 64, -1, -1, -1, kExitOk, ""},
-        {"one short block", 10, 64, -1, -1, -1, kExitOk, ""},
-        {"spans of whole blocks and a short last one", 3 * kPumpFrames + 5, 500, -1, -1, -1, kExitOk, ""},
-        {"read fails in the third span", 5 * kPumpFrames, 512, 2 * kPumpFrames, -1, -1, kExitFailed,
-         "cannot read in.wav: bad sector"},
-        {"write fails at the second span", 5 * kPumpFrames, 512, -1, kPumpFrames, -1, kExitFailed,
-         "cannot write out.wav: disk full"},
-        {"processing fails", 5 * kPumpFrames, 512, -1, -1, 3 * kPumpFrames, kExitFailed, "the effect gave up"},
-    };
-    for (const FileThread thread : {FileThread::WhenSpare, FileThread::Never})
-    for (const PumpCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        SCOPED_TRACE(thread == FileThread::Never ? "inline" : "on a thread");
-        MemoryReader reader(c.frames, c.readFailsAt);
-        MemoryWriter writer(c.writeFailsAt);
-        std::int64_t processed = 0;
-        std::vector<int> sizes;
-        const ProcessBlock<float> negate = [&](float** in, float** out, int frames, std::string& error) {
-            if (c.processFailsAt >= 0 && processed >= c.processFailsAt) {
-                error = "the effect gave up";
-                return false;
-            }
-            for (int p = 0; p < 2; ++p)
-                for (int f = 0; f < frames; ++f) {
-                    EXPECT_EQ(out[p][f], 0.0f);
-                    out[p][f] = -in[p][f];
-                }
-            processed += frames;
-            sizes.push_back(frames);
-            return true;
+    for (const FileThread thread : {FileThread::WhenSpare, FileThread::Never}) {
+        // The span a file thread takes; inline the same frames make more spans.
+        const std::int64_t span = thread == FileThread::Never ? kPumpFrames : kThreadPumpFrames;
+        const PumpCase cases[] = {
+            {"empty input", 0, 64, -1, -1, -1, kExitOk, ""},
+            {"one short block", 10, 64, -1, -1, -1, kExitOk, ""},
+            {"spans of whole blocks and a short last one", 3 * span + 5, 500, -1, -1, -1, kExitOk, ""},
+            {"read fails in the third span", 5 * span, 512, 2 * span, -1, -1, kExitFailed,
+             "cannot read in.wav: bad sector"},
+            {"write fails at the second span", 5 * span, 512, -1, span, -1, kExitFailed,
+             "cannot write out.wav: disk full"},
+            {"processing fails", 5 * span, 512, -1, -1, 3 * span, kExitFailed, "the effect gave up"},
         };
-        std::string error;
-        EXPECT_EQ(pumpAudio<float>(reader, writer, {2, 2}, c.block, negate, "in.wav", "out.wav", error, thread),
-                  c.status);
-        EXPECT_EQ(error, c.error);
-        if (c.status != kExitOk) continue;
-        for (std::size_t k = 0; k + 1 < sizes.size(); ++k) ASSERT_EQ(sizes[k], c.block);
-        ASSERT_EQ(writer.samples.size(), static_cast<std::size_t>(2 * c.frames));
-        for (std::size_t i = 0; i < writer.samples.size(); ++i)
-            ASSERT_EQ(writer.samples[i], -static_cast<double>(static_cast<float>(i))) << "sample " << i;
+        for (const PumpCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(thread == FileThread::Never ? "inline" : "on a thread");
+            MemoryReader reader(c.frames, c.readFailsAt);
+            MemoryWriter writer(c.writeFailsAt);
+            std::int64_t processed = 0;
+            std::vector<int> sizes;
+            const ProcessBlock<float> negate = [&](float** in, float** out, int frames, std::string& error) {
+                if (c.processFailsAt >= 0 && processed >= c.processFailsAt) {
+                    error = "the effect gave up";
+                    return false;
+                }
+                for (int p = 0; p < 2; ++p)
+                    for (int f = 0; f < frames; ++f) {
+                        EXPECT_EQ(out[p][f], 0.0f);
+                        out[p][f] = -in[p][f];
+                    }
+                processed += frames;
+                sizes.push_back(frames);
+                return true;
+            };
+            std::string error;
+            EXPECT_EQ(pumpAudio<float>(reader, writer, {2, 2}, c.block, negate, "in.wav", "out.wav", error, thread),
+                      c.status);
+            EXPECT_EQ(error, c.error);
+            if (c.status != kExitOk) continue;
+            for (std::size_t k = 0; k + 1 < sizes.size(); ++k) ASSERT_EQ(sizes[k], c.block);
+            ASSERT_EQ(writer.samples.size(), static_cast<std::size_t>(2 * c.frames));
+            for (std::size_t i = 0; i < writer.samples.size(); ++i)
+                ASSERT_EQ(writer.samples[i], -static_cast<double>(static_cast<float>(i))) << "sample " << i;
+        }
     }
 }
 
@@ -146,10 +151,58 @@ TEST(AudioPump, MapsPinsToChannels) {
     }
 }
 
+std::vector<unsigned char> bytesOf(const char* path) {
+    std::vector<unsigned char> bytes;
+    if (std::FILE* f = std::fopen(path, "rb")) {
+        for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<unsigned char>(c));
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+// Floats, signalling NaNs among them, reach a float file with the bytes
+// they would have as doubles, whichever way the backend takes them.
+TEST(AudioPump, FloatOutputGivesTheBytesOfItsDoubles) {
+    const std::uint32_t patterns[] = {0x7F801234u, 0xFFA00001u, 0x7FC00000u, 0x7F800000u, 0x00000001u,
+                                      0x80000000u, 0x7149F2CAu, 0x3F7FFFFFu, 0xBF800000u};
+    AudioInfo like;
+    like.channels = 2;
+    like.sampleRate = 44100;
+    like.format = SampleFormat::Float;
+    std::string error;
+    auto writer = createAudioWriter("pump_float.wav", "pump_float.wav", like, SampleFormat::Float, error);
+    ASSERT_TRUE(writer) << error;
+    MemoryReader reader(2 * kThreadPumpFrames + 77, -1);
+    std::vector<double> written;  // as doubles, interleaved
+    const ProcessBlock<float> special = [&](float**, float** out, int frames, std::string&) {
+        for (int f = 0; f < frames; ++f) {
+            for (int p = 0; p < 2; ++p) {
+                const std::size_t k = (written.size() * 7 + static_cast<std::size_t>(f)) % 9;
+                std::memcpy(&out[p][f], &patterns[k], sizeof(float));
+            }
+            for (int p = 0; p < 2; ++p) written.push_back(static_cast<double>(out[p][f]));
+        }
+        return true;
+    };
+    ASSERT_EQ(pumpAudio<float>(reader, *writer, {2, 2}, 512, special, "in.wav", "pump_float.wav", error), kExitOk)
+        << error;
+    ASSERT_TRUE(writer->finish(error)) << error;
+    auto reference = createAudioWriter("pump_double.wav", "pump_double.wav", like, SampleFormat::Float, error);
+    ASSERT_TRUE(reference) << error;
+    ASSERT_TRUE(reference->write(written.data(), static_cast<std::int64_t>(written.size() / 2), error)) << error;
+    ASSERT_TRUE(reference->finish(error)) << error;
+    const std::vector<unsigned char> ours = bytesOf("pump_float.wav");
+    EXPECT_GT(ours.size(), written.size() * 4);
+    EXPECT_TRUE(ours == bytesOf("pump_double.wav"));
+    std::remove("pump_float.wav");
+    std::remove("pump_double.wav");
+}
+
 TEST(AudioPump, SpansHoldWholeBlocks) {
     EXPECT_EQ(pumpSpan(512), kPumpFrames);
     EXPECT_EQ(pumpSpan(1000), kPumpFrames / 1000 * 1000);
     EXPECT_EQ(pumpSpan(kPumpFrames * 2), kPumpFrames * 2);
+    EXPECT_EQ(pumpSpan(1000, kThreadPumpFrames), kThreadPumpFrames / 1000 * 1000);
 }
 
 }  // namespace

@@ -127,6 +127,14 @@ TEST(WavFileTest, RoundTripEveryFormat) {
         EXPECT_EQ(reader->info().frames, 101);
         EXPECT_EQ(reader->info().format, row.format);
         EXPECT_EQ(readAll(*reader), samples);
+        EXPECT_EQ(reader->reads16(), row.format == SampleFormat::Pcm16);
+        if (reader->reads16()) {
+            reader = openAudioReader(path, error);
+            ASSERT_TRUE(reader) << error;
+            std::vector<std::int16_t> values(samples.size());
+            EXPECT_EQ(reader->read16(values.data(), 101, error), 101) << error;
+            for (std::size_t i = 0; i < samples.size(); ++i) ASSERT_EQ(values[i] / 32768.0, samples[i]) << i;
+        }
         std::remove(path.c_str());
     }
 }

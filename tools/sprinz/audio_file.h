@@ -40,6 +40,15 @@ public:
     // Reads up to `frames` interleaved frames, PCM scaled to -1..1. Answers
     // the frames read (0 at the end) or -1 with `error` set.
     virtual std::int64_t read(double* interleaved, std::int64_t frames, std::string& error) = 0;
+    // Whether read16 may be called: 16-bit PCM whose stored values the
+    // backend hands out as they are, each value v meaning exactly the
+    // v / 32768 that read answers. Either read may follow the other.
+    virtual bool reads16() const { return false; }
+    // As read, the 16-bit values themselves.
+    virtual std::int64_t read16(std::int16_t* /*interleaved*/, std::int64_t /*frames*/, std::string& error) {
+        error = "no 16-bit reads";
+        return -1;
+    }
 };
 
 class AudioWriter {
@@ -48,6 +57,16 @@ public:
     virtual SampleFormat format() const = 0;
     // Writes interleaved frames; PCM is clipped to its range.
     virtual bool write(const double* interleaved, std::int64_t frames, std::string& error) = 0;
+    // Whether write32 may be called: 32-bit float samples that the backend
+    // stores as given, so that a float written there gives the bytes that
+    // the same value gives through write. Either write may follow the other.
+    virtual bool writes32() const { return false; }
+    // As write, from floats; a NaN must come quiet, as it would through a
+    // double.
+    virtual bool write32(const float* /*interleaved*/, std::int64_t /*frames*/, std::string& error) {
+        error = "no 32-bit writes";
+        return false;
+    }
     // Asks the system to start writing out what is written so far, so that
     // finishing and moving the file has less to do; an error shows later.
     virtual void startWriteBack() {}

@@ -125,8 +125,12 @@ public:
     std::string open(const std::string& path, bool write) {
         file_ = std::fopen(path.c_str(), write ? "wb+" : "rb");
         if (file_ == nullptr) return std::strerror(errno);
+        writing_ = write;
         buffer_.reset(new char[kBuffer]);
         std::setvbuf(file_, buffer_.get(), _IOFBF, kBuffer);
+        // Only after a seek does the stream know where it is: then it tells
+        // the position and seeks within its buffer without the system.
+        if (fseeko(file_, 0, SEEK_SET) != 0) return std::strerror(errno);
         return "";
     }
 
@@ -139,7 +143,7 @@ public:
         return code;
     }
 
-    void startWriteBack() { platform::startWriteBack(file_); }
+    void startWriteBack() { writtenBack_ = platform::startWriteBack(file_, writtenBack_); }
 
     static SF_VIRTUAL_IO& calls() {
         static SF_VIRTUAL_IO io = {&length, &seek, &read, &write, &tell};
@@ -147,30 +151,69 @@ public:
     }
 
 private:
-    static std::FILE* of(void* self) { return static_cast<BufferedFile*>(self)->file_; }
+    static BufferedFile& of(void* self) { return *static_cast<BufferedFile*>(self); }
     static sf_count_t length(void* self) {
-        std::FILE* f = of(self);
-        std::fflush(f);
+        std::FILE* f = of(self).file_;
+        // A written file's size counts what is still in the buffer; flushing
+        // a read one would drop its buffer.
+        if (of(self).writing_) std::fflush(f);
         struct stat st;
         return fstat(fileno(f), &st) == 0 ? static_cast<sf_count_t>(st.st_size) : -1;
     }
+    // A seek only says where the next read or write happens. The library
+    // looks at the end of the file and comes back, or writes the header
+    // and goes to the end to close; done at once, each of those seeks would
+    // drop the buffer, and the next read would fill it again.
     static sf_count_t seek(sf_count_t offset, int whence, void* self) {
-        std::FILE* f = of(self);
-        if (fseeko(f, static_cast<off_t>(offset), whence) != 0) return -1;
-        return static_cast<sf_count_t>(ftello(f));
+        BufferedFile& b = of(self);
+        sf_count_t base = 0;
+        if (whence == SEEK_CUR) {
+            base = tell(self);
+        } else if (whence == SEEK_END) {
+            base = length(self);
+        } else if (whence != SEEK_SET) {
+            return -1;
+        }
+        if (base < 0 || offset < -base) return -1;
+        b.seekTo_ = base + offset;
+        return b.seekTo_;
+    }
+    // Makes a seek asked for happen; false when it cannot.
+    bool settle() {
+        if (seekTo_ < 0) return true;
+        const bool ok = fseeko(file_, static_cast<off_t>(seekTo_), SEEK_SET) == 0;
+        seekTo_ = -1;
+        return ok;
     }
     static sf_count_t read(void* ptr, sf_count_t count, void* self) {
-        return count <= 0 ? 0 : static_cast<sf_count_t>(std::fread(ptr, 1, static_cast<std::size_t>(count), of(self)));
+        BufferedFile& b = of(self);
+        if (count <= 0 || !b.settle()) return 0;
+        return static_cast<sf_count_t>(std::fread(ptr, 1, static_cast<std::size_t>(count), b.file_));
     }
     static sf_count_t write(const void* ptr, sf_count_t count, void* self) {
-        return count <= 0 ? 0
-                          : static_cast<sf_count_t>(std::fwrite(ptr, 1, static_cast<std::size_t>(count), of(self)));
+        BufferedFile& b = of(self);
+        if (count <= 0 || !b.settle()) return 0;
+        return static_cast<sf_count_t>(std::fwrite(ptr, 1, static_cast<std::size_t>(count), b.file_));
     }
-    static sf_count_t tell(void* self) { return static_cast<sf_count_t>(ftello(of(self))); }
+    static sf_count_t tell(void* self) {
+        const BufferedFile& b = of(self);
+        return b.seekTo_ >= 0 ? b.seekTo_ : static_cast<sf_count_t>(ftello(b.file_));
+    }
 
     std::FILE* file_ = nullptr;
     std::unique_ptr<char[]> buffer_;
+    std::int64_t writtenBack_ = 0;  // where the next write-back starts
+    sf_count_t seekTo_ = -1;        // a seek not made yet, or -1
+    bool writing_ = false;
 };
+
+// The types that store PCM and float samples as they are, where the
+// library's 16-bit reads and float writes copy them, with its byte order.
+bool plainPcm(int format) {
+    const int major = format & SF_FORMAT_TYPEMASK;
+    return major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX || major == SF_FORMAT_AIFF || major == SF_FORMAT_W64 ||
+           major == SF_FORMAT_RF64 || major == SF_FORMAT_CAF;
+}
 
 class SndReader : public AudioReader {
 public:
@@ -197,7 +240,19 @@ public:
     const AudioInfo& info() const override { return info_; }
 
     std::int64_t read(double* interleaved, std::int64_t frames, std::string& error) override {
-        const sf_count_t got = sf_readf_double(file_, interleaved, frames);
+        return checked(sf_readf_double(file_, interleaved, frames), frames, error);
+    }
+
+    // The plain PCM types, whose 16-bit reads copy the stored values and
+    // whose double reads scale them by 1 / 32768.
+    bool reads16() const override { return info_.format == SampleFormat::Pcm16 && plainPcm(info_.backendFormat); }
+
+    std::int64_t read16(std::int16_t* interleaved, std::int64_t frames, std::string& error) override {
+        return checked(sf_readf_short(file_, interleaved, frames), frames, error);
+    }
+
+private:
+    std::int64_t checked(sf_count_t got, std::int64_t frames, std::string& error) {
         if (got < frames && sf_error(file_) != SF_ERR_NO_ERROR) {
             error = sf_strerror(file_);
             return -1;
@@ -205,7 +260,6 @@ public:
         return got;
     }
 
-private:
     BufferedFile stream_;  // outlives the library's handle on it
     SNDFILE* file_ = nullptr;
     AudioInfo info_;
@@ -228,6 +282,7 @@ public:
         file_ = sf_open_virtual(&BufferedFile::calls(), SFM_WRITE, &info, &stream_);
         if (file_ == nullptr) return sf_strerror(nullptr);
         format_ = fromSubtype(format);
+        plain_ = plainPcm(format);
         // Saturate instead of wrapping around; and no PEAK chunk, whose time
         // stamp would make two identical renders differ.
         sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
@@ -239,6 +294,16 @@ public:
 
     bool write(const double* interleaved, std::int64_t frames, std::string& error) override {
         if (sf_writef_double(file_, interleaved, frames) != frames) {
+            error = sf_strerror(file_);
+            return false;
+        }
+        return true;
+    }
+
+    bool writes32() const override { return format_ == SampleFormat::Float && plain_; }
+
+    bool write32(const float* interleaved, std::int64_t frames, std::string& error) override {
+        if (sf_writef_float(file_, interleaved, frames) != frames) {
             error = sf_strerror(file_);
             return false;
         }
@@ -266,6 +331,7 @@ private:
     BufferedFile stream_;  // outlives the library's handle on it
     SNDFILE* file_ = nullptr;
     SampleFormat format_ = SampleFormat::Other;
+    bool plain_ = false;
 };
 
 }  // namespace

@@ -253,6 +253,26 @@ public:
     const AudioInfo& info() const override { return info_; }
 
     std::int64_t read(double* interleaved, std::int64_t frames, std::string& error) override {
+        const std::int64_t whole = readRaw(frames, error);
+        if (whole > 0)
+            decodeAll(raw_.data(), interleaved, static_cast<std::size_t>(whole) * static_cast<std::size_t>(info_.channels),
+                      info_.format);
+        return whole;
+    }
+
+    bool reads16() const override { return info_.format == SampleFormat::Pcm16; }
+
+    std::int64_t read16(std::int16_t* interleaved, std::int64_t frames, std::string& error) override {
+        const std::int64_t whole = readRaw(frames, error);
+        const std::size_t samples = whole > 0 ? static_cast<std::size_t>(whole) * static_cast<std::size_t>(info_.channels) : 0;
+        for (std::size_t i = 0; i < samples; ++i) interleaved[i] = static_cast<std::int16_t>(le16(raw_.data() + 2 * i));
+        return whole;
+    }
+
+private:
+    // Reads up to `frames` frames' bytes into raw_; answers the whole frames
+    // read or -1.
+    std::int64_t readRaw(std::int64_t frames, std::string& error) {
         const std::uint64_t want =
             frames < 0 ? 0 : std::min<std::uint64_t>(static_cast<std::uint64_t>(frames), framesLeft_);
         raw_.resize(want * frameBytes_);
@@ -266,12 +286,9 @@ public:
         } else {
             framesLeft_ -= want;
         }
-        const std::size_t whole = got / frameBytes_;
-        decodeAll(raw_.data(), interleaved, whole * static_cast<std::size_t>(info_.channels), info_.format);
-        return static_cast<std::int64_t>(whole);
+        return static_cast<std::int64_t>(got / frameBytes_);
     }
 
-private:
     File file_;
     AudioInfo info_;
     std::size_t frameBytes_ = 0;

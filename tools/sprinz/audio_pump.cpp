@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
+#include <cstring>
 #include <deque>
+#include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "options.h"
@@ -14,16 +19,47 @@ namespace sprinz::tool {
 
 namespace {
 
+// Samples left as the allocator hands them out, not cleared: the pages are
+// first touched, and faulted in, by the file thread's first job on the
+// span, which writes every sample that is read later.
+template <typename T>
+struct Samples {
+    explicit Samples(std::size_t n) : values(new T[n]) {}
+    T* data() const { return values.get(); }
+    T& operator[](std::size_t i) const { return values[i]; }
+    std::unique_ptr<T[]> values;
+};
+
+// A float as it reaches the file through a double: a NaN made quiet.
+inline float asWritten(float x) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    if ((bits & 0x7F800000u) == 0x7F800000u && (bits & 0x007FFFFFu) != 0) bits |= 0x00400000u;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+inline float asWritten(double x) { return static_cast<float>(x); }  // never called: floats only
+
 // One span of the file: as the file holds it and as the effect's pins do.
 template <typename Sample>
 struct Span {
-    Span(int frames, int channels, PumpPins pins)
-        : interleaved(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels)),
-          inputs(static_cast<std::size_t>(std::max(pins.inputs, 1)), std::vector<Sample>(static_cast<std::size_t>(frames))),
-          outputs(static_cast<std::size_t>(pins.outputs), std::vector<Sample>(static_cast<std::size_t>(frames))) {}
+    // With `as16`, the file comes as 16-bit values (AudioReader::reads16);
+    // with `as32`, it goes as floats (AudioWriter::writes32).
+    Span(int frames, int channels, PumpPins pins, bool as16, bool as32)
+        : interleaved(as16 && as32 ? 0 : static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels)),
+          interleaved16(as16 ? static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels) : 0),
+          interleaved32(as32 ? static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels) : 0),
+          as16(as16), as32(as32), length(frames) {
+        for (int p = 0; p < std::max(pins.inputs, 1); ++p) inputs.emplace_back(static_cast<std::size_t>(frames));
+        for (int p = 0; p < pins.outputs; ++p) outputs.emplace_back(static_cast<std::size_t>(frames));
+    }
 
-    std::vector<double> interleaved;
-    std::vector<std::vector<Sample>> inputs, outputs;
+    Samples<double> interleaved;          // the file's frames as doubles, unless both below
+    Samples<std::int16_t> interleaved16;  // the input, when it comes as 16-bit values
+    Samples<float> interleaved32;         // the output, when it goes as floats
+    std::vector<Samples<Sample>> inputs, outputs;
+    bool as16, as32;
+    std::size_t length;  // frames each buffer holds
     std::int64_t frames = 0;
     int jobs = 0;  // reads and writes posted and not yet done
 };
@@ -51,8 +87,10 @@ public:
         thread_.join();
     }
 
-    void read(Span<Sample>& s) { post(Job::Read, s); }
-    void write(Span<Sample>& s) { post(Job::Write, s); }
+    void read(Span<Sample>& s) { post(s, Job::Read); }
+    // Writes the span, then refills it with the input after it: one post,
+    // so the worker is woken once and finds both jobs.
+    void writeThenRead(Span<Sample>& s) { post(s, Job::Write, Job::Read); }
 
     // Waits until every job on `s` is done; false once anything failed.
     bool wait(Span<Sample>& s) {
@@ -88,18 +126,23 @@ private:
         return !failed_;
     }
 
-    void post(Job job, Span<Sample>& s) {
+    template <typename... Jobs>
+    void post(Span<Sample>& s, Jobs... jobs) {
         if (inline_) {
-            if (failed_) return;
-            std::string why;
-            if (!run({job, &s}, why)) fail(job, why);
+            for (Job job : {jobs...}) {
+                if (failed_) return;
+                std::string why;
+                if (!run({job, &s}, why)) fail(job, why);
+            }
             return;
         }
         bool wake;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            ++s.jobs;
-            queue_.push_back({job, &s});
+            for (Job job : {jobs...}) {
+                ++s.jobs;
+                queue_.push_back({job, &s});
+            }
             wake = idle_;
         }
         if (wake) posted_.notify_one();
@@ -138,37 +181,52 @@ private:
         if (p.job == Job::Write) {
             if (s.frames == 0) return true;
             const auto frames = static_cast<std::size_t>(s.frames);
+            const auto step = static_cast<std::size_t>(channels);
             const int outputs = static_cast<int>(s.outputs.size());
             for (int c = 0; c < channels; ++c) {
-                const std::vector<Sample>& out = s.outputs[static_cast<std::size_t>(std::min(c, outputs - 1))];
-                for (std::size_t f = 0; f < frames; ++f)
-                    s.interleaved[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] = out[f];
+                const Sample* const out = s.outputs[static_cast<std::size_t>(std::min(c, outputs - 1))].data();
+                const auto at = static_cast<std::size_t>(c);
+                if (s.as32) {
+                    for (std::size_t f = 0; f < frames; ++f) s.interleaved32[f * step + at] = asWritten(out[f]);
+                } else {
+                    for (std::size_t f = 0; f < frames; ++f) s.interleaved[f * step + at] = out[f];
+                }
             }
-            if (!writer_.write(s.interleaved.data(), s.frames, why)) return false;
+            if (s.as32 ? !writer_.write32(s.interleaved32.data(), s.frames, why)
+                       : !writer_.write(s.interleaved.data(), s.frames, why))
+                return false;
             // On a thread of its own, the file's blocks find their place on
             // disk here, beside the effect, rather than all at once at the
             // end; inline that would only move the wait.
             if (!inline_) writer_.startWriteBack();
             return true;
         }
-        s.frames = ended_ ? 0 : reader_.read(s.interleaved.data(), span_, why);
+        const bool as16 = s.as16;
+        s.frames = ended_ ? 0
+                   : as16 ? reader_.read16(s.interleaved16.data(), span_, why)
+                          : reader_.read(s.interleaved.data(), span_, why);
         if (s.frames < 0) {
             s.frames = 0;
             return false;
         }
         ended_ = s.frames == 0;
         const auto frames = static_cast<std::size_t>(s.frames);
+        const auto step = static_cast<std::size_t>(channels);
         for (std::size_t pin = 0; pin < s.inputs.size(); ++pin) {
-            std::vector<Sample>& in = s.inputs[pin];
-            if (pin >= static_cast<std::size_t>(channels)) {
-                std::fill(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(frames), Sample(0));
-                continue;
+            Sample* const in = s.inputs[pin].data();
+            if (pin >= step) {
+                std::fill(in, in + frames, Sample(0));
+            } else if (as16) {
+                // v / 32768 is exact in either type, so this is the value
+                // read() gives, rounded once.
+                const std::int16_t* const from = s.interleaved16.data() + pin;
+                for (std::size_t f = 0; f < frames; ++f) in[f] = static_cast<Sample>(from[f * step]) * Sample(1.0 / 32768.0);
+            } else {
+                const double* const from = s.interleaved.data() + pin;
+                for (std::size_t f = 0; f < frames; ++f) in[f] = static_cast<Sample>(from[f * step]);
             }
-            for (std::size_t f = 0; f < frames; ++f)
-                in[f] = static_cast<Sample>(
-                    s.interleaved[f * static_cast<std::size_t>(channels) + pin]);
         }
-        for (std::vector<Sample>& out : s.outputs) std::fill(out.begin(), out.end(), Sample(0));
+        for (Samples<Sample>& out : s.outputs) std::fill(out.data(), out.data() + s.length, Sample(0));
         return true;
     }
 
@@ -195,16 +253,18 @@ private:
 
 }  // namespace
 
-int pumpSpan(int block) { return block >= kPumpFrames ? block : kPumpFrames / block * block; }
+int pumpSpan(int block, int frames) { return block >= frames ? block : frames / block * block; }
 
 template <typename Sample>
 int pumpAudio(AudioReader& reader, AudioWriter& writer, PumpPins pins, int block, const ProcessBlock<Sample>& process,
               const std::string& inputName, const std::string& outputName, std::string& error, FileThread thread) {
-    const int span = pumpSpan(block);
+    const bool runInline = thread == FileThread::Never || platform::processorsAvailable() < 2;
+    const int span = pumpSpan(block, runInline ? kPumpFrames : kThreadPumpFrames);
     const int channels = reader.info().channels;
-    Span<Sample> spans[2] = {{span, channels, pins}, {span, channels, pins}};
-    FileWorker<Sample> worker(reader, writer, span, inputName, outputName,
-                              thread == FileThread::Never || platform::processorsAvailable() < 2);
+    const bool as16 = reader.reads16();
+    const bool as32 = std::is_same<Sample, float>::value && writer.writes32();
+    Span<Sample> spans[2] = {{span, channels, pins, as16, as32}, {span, channels, pins, as16, as32}};
+    FileWorker<Sample> worker(reader, writer, span, inputName, outputName, runInline);
     std::vector<Sample*> in(spans[0].inputs.size()), out(spans[0].outputs.size());
     // Two spans take turns: while one is processed here, the other is
     // written and then refilled with the input after it.
@@ -224,8 +284,7 @@ int pumpAudio(AudioReader& reader, AudioWriter& writer, PumpPins pins, int block
             const int frames = static_cast<int>(s.frames - at < block ? s.frames - at : block);
             if (!process(in.data(), out.data(), frames, error)) return kExitFailed;
         }
-        worker.write(s);
-        worker.read(s);
+        worker.writeThenRead(s);
     }
     if (!worker.drain()) {
         error = worker.error();

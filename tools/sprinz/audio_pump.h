@@ -11,12 +11,15 @@
 namespace sprinz::tool {
 
 // Frames read, converted and written at a time: far fewer calls into the
-// file library and the system than one a block.
+// file library and the system than one a block. Inline the span's buffers
+// stay within a processor's cache; a file thread takes spans four times as
+// long, so that it is woken and asks for write-back a quarter as often.
 constexpr int kPumpFrames = 16384;
+constexpr int kThreadPumpFrames = 4 * kPumpFrames;
 
-// A span that holds whole blocks: kPumpFrames rounded down to a multiple of
+// A span that holds whole blocks: `frames` rounded down to a multiple of
 // `block`, or `block` itself when larger.
-int pumpSpan(int block);
+int pumpSpan(int block, int frames = kPumpFrames);
 
 // One block: `inputs` and `outputs` point at one buffer per pin, `frames`
 // long. The outputs come cleared. False with `error` set stops the pump.

@@ -29,7 +29,11 @@ bool TemporaryOutput::commit() {
     // Moved over the old file in one step, so that OUT is the old file or
     // the new one whatever happens. On ext4 the rename makes the new file's
     // blocks go to disk first, which costs a long render some milliseconds
-    // and is what keeps a crash from leaving an empty OUT.
+    // and is what keeps a crash from leaving an empty OUT. Replacing an
+    // OUT also frees the old file's blocks inside the call, which is most
+    // of its time where the file system discards freed blocks at once.
+    // That cannot come sooner, since OUT stays whole until here; holding
+    // the old file open would only move the wait to its closing.
     committed_ = platform::replaceFile(path_.c_str(), target_.c_str());
     return committed_;
 }

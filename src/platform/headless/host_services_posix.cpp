@@ -44,11 +44,21 @@ int processorsAvailable() {
     return online > 0 ? static_cast<int>(online) : 1;
 }
 
-void startWriteBack(std::FILE* file) {
-    if (std::fflush(file) != 0) return;
+std::int64_t startWriteBack(std::FILE* file, std::int64_t from) {
+    if (std::fflush(file) != 0) return from;
 #ifdef __linux__
-    // Only starts the write; errors show when the file is flushed and closed.
-    sync_file_range(fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE);
+    // Only the part not yet asked for: the system need not look through the
+    // pages before it again. Only starts the write; errors show when the
+    // file is flushed and closed.
+    static const long page = sysconf(_SC_PAGESIZE);
+    const off_t end = ftello(file);
+    if (end < 0 || page <= 0) return from;
+    const std::int64_t upTo = static_cast<std::int64_t>(end) / page * page;
+    if (upTo <= from) return from;
+    sync_file_range(fileno(file), static_cast<off_t>(from), static_cast<off_t>(upTo - from), SYNC_FILE_RANGE_WRITE);
+    return upTo;
+#else
+    return from;
 #endif
 }
 

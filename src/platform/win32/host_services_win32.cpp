@@ -42,7 +42,10 @@ int processorsAvailable() {
 }
 
 // Windows writes a file out as it likes; flushing to the system is all.
-void startWriteBack(std::FILE* file) { std::fflush(file); }
+std::int64_t startWriteBack(std::FILE* file, std::int64_t from) {
+    std::fflush(file);
+    return from;
+}
 
 bool replaceFile(const char* from, const char* to) {
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
