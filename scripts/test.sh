@@ -281,7 +281,9 @@ stage "linux-asan" build linux-asan && stage "linux-asan ctest" run_ctest linux-
 # --- sprinz validate on every build we ship -------------------------------
 # The release Sprinz.so, the AddressSanitizer build's (loaded by that
 # build's sprinz) and both DLLs under Wine. Every check line is counted,
-# named after the build it ran on.
+# named after the build it ran on. The runs go side by side, each into a
+# log of its own, and the logs are printed in a fixed order when all are
+# done.
 validate_one() {  # build-name command...
   local name=$1 rc
   shift
@@ -291,21 +293,32 @@ validate_one() {  # build-name command...
   return 0
 }
 validate_checks() {
-  local seconds=2
-  validate_one linux dist/linux-x86_64/sprinz validate --strict --plugin dist/linux-x86_64/Sprinz.so --seconds $seconds
-  validate_one linux-asan build/linux-asan/bin/sprinz validate --strict --plugin build/linux-asan/bin/Sprinz.so \
+  local seconds=2 dir=$logs/validate runs=() run
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  validate_start() {  # build-name command...
+    runs+=("$dir/$1.log")
+    validate_one "$@" >"$dir/$1.log" 2>&1 &
+  }
+  validate_start linux dist/linux-x86_64/sprinz validate --strict --plugin dist/linux-x86_64/Sprinz.so --seconds $seconds
+  validate_start linux-asan build/linux-asan/bin/sprinz validate --strict --plugin build/linux-asan/bin/Sprinz.so \
     --seconds $seconds
   # The LV2 bundle, through the tool's LV2 host.
-  [[ -d dist/linux-x86_64/Sprinz.lv2 ]] && validate_one linux-lv2 dist/linux-x86_64/sprinz validate --strict \
+  [[ -d dist/linux-x86_64/Sprinz.lv2 ]] && validate_start linux-lv2 dist/linux-x86_64/sprinz validate --strict \
     --plugin dist/linux-x86_64/Sprinz.lv2 --seconds $seconds
   if [[ $wine_ready -eq 1 ]]; then
     local arch
     for arch in windows-x86 windows-x64; do
-      validate_one "$arch" wine "dist/$arch/sprinz.exe" validate --strict --plugin "dist/$arch/Sprinz.dll" --seconds $seconds
+      validate_start "$arch" wine "dist/$arch/sprinz.exe" validate --strict --plugin "dist/$arch/Sprinz.dll" --seconds $seconds
     done
   else
-    echo "not ok - validate under Wine: no Wine prefix"
+    runs+=("$dir/wine.log")
+    echo "not ok - validate under Wine: no Wine prefix" >"$dir/wine.log"
   fi
+  wait
+  for run in "${runs[@]}"; do
+    cat "$run"
+  done
 }
 if [[ -x build/linux-asan/bin/sprinz && -x dist/linux-x86_64/sprinz ]]; then
   stage "validate" run_checks validate validate_checks
