@@ -190,11 +190,32 @@ wineserver -p >"$logs/wineserver.log" 2>&1
 WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mscoree,mshtml=" wineboot -i >"$logs/wineboot.log" 2>&1 &
 wineboot_pid=$!
 
+# Wine's desktop process (explorer.exe /desktop) is started by the first
+# program that opens a window, and it keeps that program's standard output
+# and error open: ctest, or a pipe, then waits for them until the desktop
+# closes, long after the program is done, and a ctest slot is held all
+# that time. A desktop started here, its output in a log, stays up for the
+# whole run, so that no test program starts one.
+start_wine_desktop() {
+  local try pid
+  for try in 1 2 3; do
+    wine explorer.exe /desktop </dev/null >>"$logs/wine-desktop.log" 2>&1 &
+    pid=$!
+    sleep 2
+    if kill -0 "$pid" 2>/dev/null; then
+      echo "Wine desktop up"
+      return 0
+    fi
+  done
+  echo "the Wine desktop did not stay up; the programs start their own"
+}
+
 wait_for_wine() {
   local start=$SECONDS
   wait "$wineboot_pid"
   local rc=$?
   echo "Wine prefix ready (waited $((SECONDS - start))s)"
+  [[ $rc -eq 0 ]] && start_wine_desktop
   return $rc
 }
 
