@@ -49,16 +49,27 @@ validate_clap() {
   fi
 }
 
+# The three runs go side by side, each into a file of its own, printed in
+# this order when all are done.
+reports=build/clap-validate
+rm -rf "$reports"
+mkdir -p "$reports"
 validate_clap linux-x86_64/Sprinz.clap \
-  "$dist/linux-x86_64/sprinz" validate --plugin "$dist/linux-x86_64/Sprinz.clap" --seconds "$seconds" --strict
+  "$dist/linux-x86_64/sprinz" validate --plugin "$dist/linux-x86_64/Sprinz.clap" --seconds "$seconds" --strict \
+  >"$reports/1-linux-x86_64" &
 if [[ ${WINE_READY:-0} -eq 1 ]]; then
+  n=2
   for arch in windows-x86 windows-x64; do
     validate_clap "$arch/Sprinz.clap" \
-      wine "$dist/$arch/sprinz.exe" validate --plugin "$dist/$arch/Sprinz.clap" --seconds "$seconds" --strict
+      wine "$dist/$arch/sprinz.exe" validate --plugin "$dist/$arch/Sprinz.clap" --seconds "$seconds" --strict \
+      >"$reports/$n-$arch" &
+    n=$((n + 1))
   done
 else
-  echo "not ok - sprinz validate on the Windows Sprinz.clap: no Wine prefix"
+  echo "not ok - sprinz validate on the Windows Sprinz.clap: no Wine prefix" >"$reports/2-windows"
 fi
+wait
+cat "$reports"/*
 
 # The broken plug-in must fail, with its faults named.
 out=$("$dist/linux-x86_64/sprinz" validate --plugin "$broken" --seconds 1 2>&1)

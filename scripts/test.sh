@@ -190,11 +190,32 @@ wineserver -p >"$logs/wineserver.log" 2>&1
 WINEDLLOVERRIDES="$WINEDLLOVERRIDES;mscoree,mshtml=" wineboot -i >"$logs/wineboot.log" 2>&1 &
 wineboot_pid=$!
 
+# Wine's desktop process (explorer.exe /desktop) is started by the first
+# program that opens a window, and it keeps that program's standard output
+# and error open: ctest, or a pipe, then waits for them until the desktop
+# closes, long after the program is done, and a ctest slot is held all
+# that time. A desktop started here, its output in a log, stays up for the
+# whole run, so that no test program starts one.
+start_wine_desktop() {
+  local try pid
+  for try in 1 2 3; do
+    wine explorer.exe /desktop </dev/null >>"$logs/wine-desktop.log" 2>&1 &
+    pid=$!
+    sleep 2
+    if kill -0 "$pid" 2>/dev/null; then
+      echo "Wine desktop up"
+      return 0
+    fi
+  done
+  echo "the Wine desktop did not stay up; the programs start their own"
+}
+
 wait_for_wine() {
   local start=$SECONDS
   wait "$wineboot_pid"
   local rc=$?
   echo "Wine prefix ready (waited $((SECONDS - start))s)"
+  [[ $rc -eq 0 ]] && start_wine_desktop
   return $rc
 }
 
@@ -281,7 +302,9 @@ stage "linux-asan" build linux-asan && stage "linux-asan ctest" run_ctest linux-
 # --- sprinz validate on every build we ship -------------------------------
 # The release Sprinz.so, the AddressSanitizer build's (loaded by that
 # build's sprinz) and both DLLs under Wine. Every check line is counted,
-# named after the build it ran on.
+# named after the build it ran on. The runs go side by side, each into a
+# log of its own, and the logs are printed in a fixed order when all are
+# done.
 validate_one() {  # build-name command...
   local name=$1 rc
   shift
@@ -291,21 +314,32 @@ validate_one() {  # build-name command...
   return 0
 }
 validate_checks() {
-  local seconds=2
-  validate_one linux dist/linux-x86_64/sprinz validate --strict --plugin dist/linux-x86_64/Sprinz.so --seconds $seconds
-  validate_one linux-asan build/linux-asan/bin/sprinz validate --strict --plugin build/linux-asan/bin/Sprinz.so \
+  local seconds=2 dir=$logs/validate runs=() run
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  validate_start() {  # build-name command...
+    runs+=("$dir/$1.log")
+    validate_one "$@" >"$dir/$1.log" 2>&1 &
+  }
+  validate_start linux dist/linux-x86_64/sprinz validate --strict --plugin dist/linux-x86_64/Sprinz.so --seconds $seconds
+  validate_start linux-asan build/linux-asan/bin/sprinz validate --strict --plugin build/linux-asan/bin/Sprinz.so \
     --seconds $seconds
   # The LV2 bundle, through the tool's LV2 host.
-  [[ -d dist/linux-x86_64/Sprinz.lv2 ]] && validate_one linux-lv2 dist/linux-x86_64/sprinz validate --strict \
+  [[ -d dist/linux-x86_64/Sprinz.lv2 ]] && validate_start linux-lv2 dist/linux-x86_64/sprinz validate --strict \
     --plugin dist/linux-x86_64/Sprinz.lv2 --seconds $seconds
   if [[ $wine_ready -eq 1 ]]; then
     local arch
     for arch in windows-x86 windows-x64; do
-      validate_one "$arch" wine "dist/$arch/sprinz.exe" validate --strict --plugin "dist/$arch/Sprinz.dll" --seconds $seconds
+      validate_start "$arch" wine "dist/$arch/sprinz.exe" validate --strict --plugin "dist/$arch/Sprinz.dll" --seconds $seconds
     done
   else
-    echo "not ok - validate under Wine: no Wine prefix"
+    runs+=("$dir/wine.log")
+    echo "not ok - validate under Wine: no Wine prefix" >"$dir/wine.log"
   fi
+  wait
+  for run in "${runs[@]}"; do
+    cat "$run"
+  done
 }
 if [[ -x build/linux-asan/bin/sprinz && -x dist/linux-x86_64/sprinz ]]; then
   stage "validate" run_checks validate validate_checks
