@@ -141,6 +141,26 @@ run_checks() {
   [[ $rc -eq 0 ]]
 }
 
+# test_programs BINDIR CTEST-ARGS...: the programs in BINDIR that the tests
+# ctest selects with those arguments run (each once), which are the targets
+# to build for them: a test's name need not be its program's (one program
+# may run as several tests), and its command may start with an emulator.
+test_programs() {
+  local bin=$1
+  shift
+  ctest "$@" --show-only=json-v1 | python3 -c '
+import json, os, sys
+bin, seen = os.path.realpath(sys.argv[1]), []
+for test in json.load(sys.stdin).get("tests", []):
+    for word in test.get("command") or []:
+        if os.path.dirname(os.path.realpath(word)) == bin:
+            name = os.path.basename(word)
+            if name not in seen:
+                seen.append(name)
+            break
+print(" ".join(seen))' "$bin"
+}
+
 # --- machine set-up -------------------------------------------------------
 stage "packages" bash scripts/deps.sh test || {
   echo "cannot install the packages the tests need"
@@ -252,7 +272,8 @@ done
 build_aarch64() {
   local tests
   cmake --preset linux-aarch64 >"$logs/build-linux-aarch64.log" 2>&1 || { build linux-aarch64; return; }
-  tests=$(ctest --preset linux-aarch64 -N | awk '$1 == "Test" && $2 ~ /^#/ {print $3}')
+  tests=$(test_programs build/linux-aarch64/bin --preset linux-aarch64)
+  [[ -n $tests ]] || { echo "no ARM64 tests found"; note_failure "linux-aarch64 tests"; return 1; }
   build linux-aarch64 $tests
 }
 aarch64_render() {
@@ -359,7 +380,8 @@ fi
 build_tsan() {
   local tests
   cmake --preset linux-tsan >"$logs/build-linux-tsan.log" 2>&1 || { build linux-tsan; return; }
-  tests=$(ctest --test-dir build/linux-tsan -N -L '^tsan$' | awk '$1 == "Test" && $2 ~ /^#/ {print $3}')
+  tests=$(test_programs build/linux-tsan/bin --test-dir build/linux-tsan -L '^tsan$')
+  [[ -n $tests ]] || { echo "no ThreadSanitizer tests found"; note_failure "linux-tsan tests"; return 1; }
   build linux-tsan $tests
 }
 stage "linux-tsan" build_tsan && stage "linux-tsan ctest" run_ctest linux-tsan
