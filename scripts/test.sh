@@ -143,8 +143,10 @@ run_checks() {
 
 # test_programs BINDIR CTEST-ARGS...: the programs in BINDIR that the tests
 # ctest selects with those arguments run (each once), which are the targets
-# to build for them: a test's name need not be its program's (one program
-# may run as several tests), and its command may start with an emulator.
+# to build for them. A test's name need not be its program's (one program
+# may run as several tests), so its command tells, which may start with an
+# emulator; ctest shows no command for a program not built yet and run
+# directly, and such a test is named after its program.
 test_programs() {
   local bin=$1
   shift
@@ -152,12 +154,11 @@ test_programs() {
 import json, os, sys
 bin, seen = os.path.realpath(sys.argv[1]), []
 for test in json.load(sys.stdin).get("tests", []):
-    for word in test.get("command") or []:
-        if os.path.dirname(os.path.realpath(word)) == bin:
-            name = os.path.basename(word)
-            if name not in seen:
-                seen.append(name)
-            break
+    words = test.get("command") or []
+    program = next((w for w in words if os.path.dirname(os.path.realpath(w)) == bin), None)
+    name = os.path.basename(program) if program else test["name"]
+    if name not in seen:
+        seen.append(name)
 print(" ".join(seen))' "$bin"
 }
 
