@@ -38,7 +38,6 @@ inline float asWritten(float x) {
     std::memcpy(&x, &bits, sizeof x);
     return x;
 }
-inline float asWritten(double x) { return static_cast<float>(x); }  // never called: floats only
 
 // One span of the file: as the file holds it and as the effect's pins do.
 template <typename Sample>
@@ -186,11 +185,13 @@ private:
             for (int c = 0; c < channels; ++c) {
                 const Sample* const out = s.outputs[static_cast<std::size_t>(std::min(c, outputs - 1))].data();
                 const auto at = static_cast<std::size_t>(c);
-                if (s.as32) {
-                    for (std::size_t f = 0; f < frames; ++f) s.interleaved32[f * step + at] = asWritten(out[f]);
-                } else {
-                    for (std::size_t f = 0; f < frames; ++f) s.interleaved[f * step + at] = out[f];
+                if constexpr (std::is_same<Sample, float>::value) {
+                    if (s.as32) {
+                        for (std::size_t f = 0; f < frames; ++f) s.interleaved32[f * step + at] = asWritten(out[f]);
+                        continue;
+                    }
                 }
+                for (std::size_t f = 0; f < frames; ++f) s.interleaved[f * step + at] = out[f];
             }
             if (s.as32 ? !writer_.write32(s.interleaved32.data(), s.frames, why)
                        : !writer_.write(s.interleaved.data(), s.frames, why))
