@@ -82,13 +82,16 @@ if mode == "create" then
     ARDOUR.TrackMode.Normal, true)
   local track = tracks:front()
   track:rec_enable_control():set_value(1, PBD.GroupControlDisposition.NoGroup)
-  -- Requests reach the process thread a cycle or more later: wait for each.
+  -- Requests reach the process thread a cycle or more later, and the butler
+  -- writes a take out when it gets to it: on a loaded machine that can take
+  -- seconds. Wait up to 30 s for each, and say where things stood if not.
   local function wait_for(what, test)
-    for _ = 1, 100 do
+    for _ = 1, 600 do
       if test() then return end
       sleep(0.05)
     end
-    fail(what)
+    fail(string.format("%s (rolling=%s recording=%s regions=%d)", what, tostring(Session:transport_rolling()),
+      tostring(Session:actively_recording()), track:playlist():region_list():size()))
   end
   wait_for("the track does not arm", function() return track:rec_enable_control():get_value() == 1 end)
   Session:maybe_enable_record(false)
@@ -101,7 +104,8 @@ if mode == "create" then
     return not Session:transport_rolling() and track:playlist():region_list():size() > 0
   end)
   track:rec_enable_control():set_value(0, PBD.GroupControlDisposition.NoGroup)
-  if track:playlist():region_list():size() ~= 1 then fail("no take recorded") end
+  local takes = track:playlist():region_list():size()
+  if takes ~= 1 then fail(string.format("%d takes recorded, one expected", takes)) end
   -- What Ardour's plug-in list (scanner caches, LV2_PATH) holds under the name.
   for info in ARDOUR.LuaAPI.list_plugins():iter() do
     if info.type == ptype and (info.name == pname or info.unique_id == pname) then
