@@ -25,18 +25,4 @@ void LowPass::design(double frequency) {
     a2_ = (1.0 - alpha) * g;
 }
 
-void LowPass::run(double* samples, int count) const {
-    const double b0 = b0_, b1 = b1_, b2 = b2_, a1 = a1_, a2 = a2_;
-    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
-    for (int i = 0; i < count; ++i) {
-        const double x = samples[i];
-        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        samples[i] = y;
-        x2 = x1;
-        x1 = x;
-        y2 = y1 + kDenormalOffset;
-        y1 = y;
-    }
-}
-
 }  // namespace sprinz

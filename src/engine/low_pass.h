@@ -9,9 +9,6 @@ class LowPass {
 public:
     void initialise(double sampleRate);
     void design(double frequency);
-    // Over a whole buffer in place, from silence every time: the plain form
-    // of the recursion the kernels run.
-    void run(double* samples, int count) const;
     double sampleRate() const { return sampleRate_; }
     double upperLimit() const { return upperLimit_; }
     double b0() const { return b0_; }
