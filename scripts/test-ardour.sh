@@ -200,7 +200,8 @@ programs_check() {
 # format_checks FORMAT TYPE NAME: the session, render and state checks.
 format_checks() {
   local format=$1 type=$2 name=$3 dir=$work/$1-session log=$work/$1 listed program hz values before after
-  if ! session "$log-create.log" create "$dir" sprinz "$type" "$name" 2; then
+  # Up to three takes, should Ardour drop one (session.lua).
+  if ! limit=120 session "$log-create.log" create "$dir" sprinz "$type" "$name" 2; then
     not_ok "$format session: ardour7-lua could not make the session ($status)"
     tail_of "$log-create.log"
     return

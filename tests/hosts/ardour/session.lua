@@ -81,31 +81,49 @@ if mode == "create" then
   local tracks = Session:new_audio_track(2, 2, nil, 1, "Clip", ARDOUR.PresentationInfo.max_order,
     ARDOUR.TrackMode.Normal, true)
   local track = tracks:front()
-  track:rec_enable_control():set_value(1, PBD.GroupControlDisposition.NoGroup)
+  local function state()
+    return string.format("rolling=%s recording=%s regions=%d", tostring(Session:transport_rolling()),
+      tostring(Session:actively_recording()), track:playlist():region_list():size())
+  end
   -- Requests reach the process thread a cycle or more later, and the butler
   -- writes a take out when it gets to it: on a loaded machine that can take
-  -- seconds. Wait up to 30 s for each, and say where things stood if not.
-  local function wait_for(what, test)
-    for _ = 1, 600 do
-      if test() then return end
+  -- seconds. Answers whether the test came true within `seconds`.
+  local function wait_for(seconds, test)
+    for _ = 1, seconds * 20 do
+      if test() then return true end
       sleep(0.05)
     end
-    fail(string.format("%s (rolling=%s recording=%s regions=%d)", what, tostring(Session:transport_rolling()),
-      tostring(Session:actively_recording()), track:playlist():region_list():size()))
+    return test()
   end
-  wait_for("the track does not arm", function() return track:rec_enable_control():get_value() == 1 end)
-  Session:maybe_enable_record(false)
-  Session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
-  wait_for("recording does not start", function() return Session:actively_recording() end)
-  sleep(seconds)
-  Session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
-  -- The take becomes a region once the butler has finished writing it.
-  wait_for("no take recorded", function()
-    return not Session:transport_rolling() and track:playlist():region_list():size() > 0
-  end)
+  track:rec_enable_control():set_value(1, PBD.GroupControlDisposition.NoGroup)
+  if not wait_for(10, function() return track:rec_enable_control():get_value() == 1 end) then
+    fail("the track does not arm (" .. state() .. ")")
+  end
+  -- The take only carries the region the clip replaces: should Ardour lose
+  -- one (it drops a capture it could not write in time), record again. A
+  -- take that shows up late as well only makes the clip longer: every take's
+  -- file is replaced by the clip.
+  local recorded = false
+  for attempt = 1, 3 do
+    Session:maybe_enable_record(false)
+    Session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
+    if not wait_for(10, function() return Session:actively_recording() end) then
+      fail("recording does not start (" .. state() .. ")")
+    end
+    sleep(seconds)
+    Session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
+    -- The take becomes a region once the butler has finished writing it.
+    recorded = wait_for(10, function()
+      return not Session:transport_rolling() and track:playlist():region_list():size() > 0
+    end)
+    if recorded then break end
+    print(string.format("take %d not recorded (%s)", attempt, state()))
+    if not wait_for(10, function() return not Session:transport_rolling() end) then
+      fail("the transport does not stop (" .. state() .. ")")
+    end
+  end
+  if not recorded then fail("no take recorded (" .. state() .. ")") end
   track:rec_enable_control():set_value(0, PBD.GroupControlDisposition.NoGroup)
-  local takes = track:playlist():region_list():size()
-  if takes ~= 1 then fail(string.format("%d takes recorded, one expected", takes)) end
   -- What Ardour's plug-in list (scanner caches, LV2_PATH) holds under the name.
   for info in ARDOUR.LuaAPI.list_plugins():iter() do
     if info.type == ptype and (info.name == pname or info.unique_id == pname) then
