@@ -1,8 +1,9 @@
 -- Drives a headless Ardour session (ardour7-lua) for scripts/test-ardour.sh.
 --   session.lua create DIR NAME TYPE PLUGIN SECONDS
 --     a new session with one stereo track, a take of SECONDS recorded from
---     the dummy backend (its file is then replaced by the test clip), and
---     the plug-in on the track with its program "Devilish" loaded
+--     the dummy backend (up to three tries, should Ardour drop one; each
+--     take's file is then replaced by the test clip), and the plug-in on the
+--     track with its program "Devilish" loaded
 --   session.lua programs DIR NAME
 --     loads the session, then the program "Helium", then "Devilish", and
 --     prints what the plug-in holds after each; saves nothing
