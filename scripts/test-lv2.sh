@@ -11,7 +11,7 @@
 #     (XTEST), and a value typed into a read-out's edit box, change the port
 #     values jalv saves in a preset; with a factory preset the editor shows
 #     what the VST 2.4 editor shows, pixel for pixel
-#   - Ardour 7 headless (ardour7-lua on the JACK dummy server) makes a
+#   - Ardour 7 headless (ardour7-lua on its own dummy backend) makes a
 #     session with the plug-in, loads it again with the values and program
 #     names back, and renders it half an octave down
 #

@@ -2,8 +2,13 @@
 -- Sprinz with Size 42 ms, Pitch -6 and Mix 100 %. Saved and closed.
 --   ardour7-lua make_session.lua FOLDER
 local folder = arg[1]
-AudioEngine:set_backend("JACK", "", "")
-AudioEngine:start(false)
+-- Ardour's own dummy backend: no audio server to depend on.
+ARDOUR.config():set_hide_dummy_backend(false)
+local backend = AudioEngine:set_backend("None (Dummy)", "", "")
+assert(not backend:isnil(), "no dummy backend")
+backend:set_device_name("Silence")
+backend:set_sample_rate(44100)
+backend:set_buffer_size(512)
 assert(create_session(folder, "lv2", 44100), "cannot create the session")
 local track = Session:new_audio_track(2, 2, nil, 1, "Tone", ARDOUR.PresentationInfo.max_order,
   ARDOUR.TrackMode.Normal, true):front()

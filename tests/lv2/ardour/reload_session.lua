@@ -3,8 +3,13 @@
 -- FOLDER/export/render.wav, and saves the session once more.
 --   ardour7-lua reload_session.lua FOLDER
 local folder = arg[1]
-AudioEngine:set_backend("JACK", "", "")
-AudioEngine:start(false)
+-- Ardour's own dummy backend: no audio server to depend on.
+ARDOUR.config():set_hide_dummy_backend(false)
+local backend = AudioEngine:set_backend("None (Dummy)", "", "")
+assert(not backend:isnil(), "no dummy backend")
+backend:set_device_name("Silence")
+backend:set_sample_rate(44100)
+backend:set_buffer_size(512)
 assert(load_session(folder, "lv2"), "cannot load the session")
 for route in Session:get_routes():iter() do
   local fx = route:nth_plugin(1)
