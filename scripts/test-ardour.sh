@@ -157,17 +157,26 @@ editor_check() {
     not_ok "$format editor: no picture of the editor from the sprinz tool"
     return
   fi
-  answer=$(bash "$here/editor.sh" "$dir" sprinz "$reference" "$shot" "$limit" 2>/dev/null | tail -n 1)
-  if [[ $answer == same* ]]; then
-    ok "$format editor: embedded in Ardour's plug-in window, the same pixels as sprinz editor shows (${answer#same in a })"
-  else
+  # Driving Ardour's GUI by pointer and keys depends on its timing: where
+  # it did not get as far as the plug-in's picture, one more try. A picture
+  # that differs fails at once.
+  local attempt first=
+  for attempt in 1 2; do
+    answer=$(bash "$here/editor.sh" "$dir" sprinz "$reference" "$shot" "$limit" 2>/dev/null | tail -n 1)
     [[ -n $answer ]] || answer="Ardour's GUI did not get that far"
-    not_ok "$format editor: $answer"
+    [[ $answer == same* || $answer == *"pixels differ"* ]] && break
+    [[ $attempt == 1 ]] && first=$answer
+  done
+  if [[ $answer == same* ]]; then
+    ok "$format editor: embedded in Ardour's plug-in window, the same pixels as sprinz editor shows (${answer#same in a })${first:+; on a second try, the first: $first}"
+  else
+    not_ok "$format editor: $answer${first:+ (the first try: $first)}"
     tail_of "$shot.log"
-    # The pictures for a look by hand.
+    # The pictures for a look by hand: the editor's, and the screen as it
+    # was when the step failed.
     if [[ -d $root/build/logs ]]; then
       cp "$shot" "$root/build/logs/ardour-$format-editor.png" 2>/dev/null
-      import -window root "$root/build/logs/ardour-$format-screen.png" 2>/dev/null
+      cp "$shot.screen.png" "$root/build/logs/ardour-$format-screen.png" 2>/dev/null
     fi
   fi
 }

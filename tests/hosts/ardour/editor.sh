@@ -21,11 +21,22 @@ touch "$config/.a7"  # no first-run wizard
 # The GUI starts slowly on a busy machine: three times the Lua limit.
 timeout -k 5 "$((limit * 3))" ardour --no-splash --no-announcements "$dir/$name.ardour" >"$shot.log" 2>&1 &
 pid=$!
+started=$SECONDS
 finish() {
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
 }
 trap finish EXIT
+
+# fail WHAT: says what failed, and how things stood, with a picture of the
+# screen as it was (SHOT.screen.png), before Ardour is closed.
+fail() {
+  local alive=no
+  kill -0 "$pid" 2>/dev/null && alive=yes
+  import -window root "$shot.screen.png" 2>/dev/null
+  echo "$1 (after $((SECONDS - started)) s; Ardour running: $alive${2:+; $2})"
+  exit 1
+}
 
 # wait_window PATTERN TRIES: the id of the first visible window whose name
 # matches, looked for every tenth of a second.
@@ -40,7 +51,7 @@ wait_window() {
   return 1
 }
 
-main=$(wait_window "^$name - Ardour\$" 900) || { echo "no session window"; exit 1; }
+main=$(wait_window "^$name - Ardour\$" 900) || fail "no session window"
 # plugin_shown: whether the strip's first processor, the plug-in, is where
 # it is double-clicked (its entry is drawn in a red the editor has nowhere
 # else there).
@@ -54,18 +65,22 @@ plugin_shown() {
 # it, whose processor box lists the plug-in first. The GUI may still be
 # settling when its window shows, for long on a busy machine: tries, and
 # time for each.
-window=
-for _ in $(seq 10); do
+window= tries=
+for try in $(seq 10); do
   sleep 2
   xdotool mousemove --sync 150 344 click 1
   sleep 1
   plugin_shown || xdotool key --window "$main" shift+e 2>/dev/null
   sleep 2
-  plugin_shown || continue
+  if ! plugin_shown; then
+    tries+=" $try:no-strip"
+    continue
+  fi
   xdotool mousemove --sync 57 189 click --repeat 2 --delay 80 1
   window=$(wait_window "Sprinz \\(by ORVA\\)" 100) && break
+  tries+=" $try:no-window"
 done
-[[ -n $window ]] || { echo "no plug-in window"; exit 1; }
+[[ -n $window ]] || fail "no plug-in window" "tries:$tries"
 sleep 1
 
 # The plug-in's own window: the innermost one as high as the reference and
@@ -78,9 +93,8 @@ read -r editor actual < <(xwininfo -tree -id "$window" | awk -v w="$width" -v h=
     if (d[2] + 0 == h && d[1] + 0 >= w) { id = $1; size = d[1] "x" d[2] }
   }
   END { if (id != "") print id, size }')
-[[ -n $editor ]] || { echo "no window of ${width}x${height} in $(xdotool getwindowname "$window")"; exit 1; }
-import -window "$editor" -crop "${width}x${height}+0+0" +repage "$shot" ||
-  { echo "cannot take the screenshot"; exit 1; }
+[[ -n $editor ]] || fail "no window of ${width}x${height} in $(xdotool getwindowname "$window")"
+import -window "$editor" -crop "${width}x${height}+0+0" +repage "$shot" || fail "cannot take the screenshot"
 differ=$(compare -metric AE "$shot" "$reference" null: 2>&1)
 if [[ $differ == 0 ]]; then
   echo "same in a ${actual} window"
