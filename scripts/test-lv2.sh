@@ -238,7 +238,7 @@ ardour_checks() {
   local dir=$work/ardour session=$work/ardour/lv2 state bank=$work/bank.bin
   export HOME=$work/ardour-home
   mkdir -p "$dir" "$HOME"
-  if ! timeout 120 ardour7-lua tests/lv2/ardour/make_session.lua "$session" >"$dir/make.log" 2>&1 ||
+  if ! timeout 120 ardour7-lua tests/lv2/ardour/lv2_session.lua make "$session" >"$dir/make.log" 2>&1 ||
       ! grep -q '^made' "$dir/make.log"; then
     not_ok "Ardour makes a session with Sprinz (LV2) on a track"
     grep -vE 'MIDI|ALSA|control open' "$dir/make.log" | tail -n 10 | sed 's/^/# /'
@@ -257,7 +257,7 @@ ardour_checks() {
   else
     not_ok "the session's saved state holds the 970-byte bank"
   fi
-  if ! timeout 120 ardour7-lua tests/lv2/ardour/reload_session.lua "$session" >"$dir/reload.log" 2>&1 ||
+  if ! timeout 120 ardour7-lua tests/lv2/ardour/lv2_session.lua reload "$session" >"$dir/reload.log" 2>&1 ||
       ! grep -q '^reloaded' "$dir/reload.log"; then
     not_ok "Ardour loads the session again and renders it"
     grep -vE 'MIDI|ALSA|control open' "$dir/reload.log" | tail -n 10 | sed 's/^/# /'
