@@ -18,8 +18,9 @@ mkdir -p "$config" "$XDG_DATA_HOME"
 cp "$here/config.xml" "$config/config"
 touch "$config/.a7"  # no first-run wizard
 
-# The GUI starts slowly on a busy machine: three times the Lua limit.
-timeout -k 5 "$((limit * 3))" ardour --no-splash --no-announcements "$dir/$name.ardour" >"$shot.log" 2>&1 &
+# The GUI starts slowly on a busy machine, and the tries below take long
+# there too: six times the Lua limit.
+timeout -k 5 "$((limit * 6))" ardour --no-splash --no-announcements "$dir/$name.ardour" >"$shot.log" 2>&1 &
 pid=$!
 started=$SECONDS
 finish() {
@@ -61,20 +62,33 @@ plugin_shown() {
   awk -F, -v r="$rgb" 'BEGIN { split(r, c, ","); exit !(c[1] > c[2] + 30 && c[1] > c[3] + 30) }'
 }
 
+# strip_shown SECONDS: whether the plug-in's entry shows within that long,
+# looked for every half second; no while Ardour is gone.
+strip_shown() {
+  for _ in $(seq $(($1 * 2))); do
+    plugin_shown && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.5
+  done
+  plugin_shown
+}
+
 # The track's name selects it; Shift+E shows the editor's mixer strip for
 # it, whose processor box lists the plug-in first. The GUI may still be
-# settling when its window shows, for long on a busy machine: tries, and
-# time for each.
+# settling when its window shows, for long on a busy machine: tries, each
+# waiting for the strip before it is toggled again (an answer that comes
+# late to a second Shift+E would hide it).
 window= tries=
-for try in $(seq 10); do
+for try in $(seq 6); do
+  kill -0 "$pid" 2>/dev/null || break
   sleep 2
   xdotool mousemove --sync 150 344 click 1
-  sleep 1
-  plugin_shown || xdotool key --window "$main" shift+e 2>/dev/null
-  sleep 2
-  if ! plugin_shown; then
-    tries+=" $try:no-strip"
-    continue
+  if ! strip_shown 3; then
+    xdotool key --window "$main" shift+e 2>/dev/null
+    if ! strip_shown 15; then
+      tries+=" $try:no-strip"
+      continue
+    fi
   fi
   xdotool mousemove --sync 57 189 click --repeat 2 --delay 80 1
   window=$(wait_window "Sprinz \\(by ORVA\\)" 100) && break
